@@ -58,15 +58,28 @@ void PrepareEditor(host::Editor& editor, const RunOptions& options)
 
 int RunExitStatus(const host::RunReport& report, const std::string& context, std::ostream& err)
 {
+    const auto refusal = [](const host::PlayedEvent& event) {
+        return host::FourCodeText(event.event) + " refused: " + event.reason + " (" +
+               host::status::StatusText(event.status) + ")";
+    };
+    // A command fails with the status of the event the editor refused: that
+    // refusal is the one line that says why.
+    const host::PlayedEvent* cause = nullptr;
+    for (const auto& event : report.events)
+        if (event.status != 0 && event.status == report.result) cause = &event;
+
     int status = 0;
     for (const auto& event : report.events) {
-        if (event.status == 0) continue;
-        err << "kestrow: " << context << host::FourCodeText(event.event) << " refused: " << event.reason << " ("
-            << host::status::StatusText(event.status) << ")\n";
+        if (event.status == 0 || &event == cause) continue;
+        err << "kestrow: " << context << refusal(event) << (report.result == 0 ? ", yet the plug-in returned 0" : "")
+            << "\n";
         status = 1;
     }
     if (report.result == -128) {
         err << "kestrow: " << context << "cancelled (the plug-in returned -128)\n";
+        status = 1;
+    } else if (cause) {
+        err << "kestrow: " << context << "the command failed: " << refusal(*cause) << "\n";
         status = 1;
     } else if (report.result != 0) {
         err << "kestrow: " << context << "the plug-in returned " << report.result << "\n";

@@ -37,7 +37,8 @@ std::string DefaultModulePath();
 void PrepareEditor(host::Editor& editor, const RunOptions& options);
 
 // 0 when the plug-in returned 0 and every event was applied; otherwise 1,
-// after one line on `err` per failure, each starting with `context`.
+// after one line on `err` per failure, each starting with `context`. A
+// failure caused by a refused event is said once, by that refusal.
 int RunExitStatus(const host::RunReport& report, const std::string& context, std::ostream& err);
 
 }  // namespace kestrow::cli

@@ -100,8 +100,10 @@ typedef struct ActionControlSuite2 {
      * the caller frees. */
     HostStatus(HOSTCALL* Get)(ActionDescriptorHandle* result, ActionReferenceHandle reference);
     /* Calls proc(data) once before returning; every event it plays on the
-     * referenced document forms one history state named by `name`. The
-     * proc's own status is not returned: read it from your own state. */
+     * referenced document forms one history state named by `name`. A proc
+     * that returns non-zero failed: the host undoes every change it made and
+     * adds no state. The proc's own status is not returned: read it from
+     * your own state. */
     HostStatus(HOSTCALL* SuspendHistory)(ActionReferenceHandle reference, SuspendedProc proc, ActionParameters* data, HostNameValue name);
 } ActionControlSuite2;
 

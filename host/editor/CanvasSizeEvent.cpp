@@ -20,6 +20,18 @@ struct Refusal {
     std::string reason;
 };
 
+// Whole pixels the way the plug-in's size labels show a size ("%.0f"): to
+// the nearest, and a size halfway between two to the even one, so that
+// 500.5 pixels makes 500 as the dialog said.
+double NearestWholePixels(double exact)
+{
+    const double down = std::floor(exact);
+    const double fraction = exact - down;
+    if (fraction > 0.5) return down + 1;
+    if (fraction < 0.5) return down;
+    return std::fmod(down, 2.0) == 0 ? down : down + 1;
+}
+
 // Resolves one dimension to whole pixels, or says why it cannot be made.
 std::optional<Refusal> ReadDimension(const Descriptor& descriptor, FourCode key, double resolution, int32_t& pixels)
 {
@@ -33,7 +45,7 @@ std::optional<Refusal> ReadDimension(const Descriptor& descriptor, FourCode key,
         return Refusal{status::kBadValue, name + " has unit '" + FourCodeText(unit) + "'; only #Pxl and #Rlt are accepted"};
     if (!std::isfinite(value)) return Refusal{status::kBadValue, name + " is not a finite number"};
     const double exact = unit == kPixels ? value : value * resolution / 72.0;
-    const double rounded = std::round(exact);
+    const double rounded = NearestWholePixels(exact);
     if (rounded < kMinCanvasPixels || rounded > kMaxCanvasPixels) {
         char pixels[32];
         std::snprintf(pixels, sizeof pixels, "%.6g", exact);

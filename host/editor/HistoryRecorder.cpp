@@ -16,6 +16,18 @@ void HistoryRecorder::End()
     open_.reset();
 }
 
+void HistoryRecorder::Undo(size_t kept)
+{
+    if (!open_) return;
+    auto& changes = open_->state.changes;
+    while (changes.size() > kept) {
+        const CanvasChange& change = changes.back();
+        open_->document->Apply(CanvasChange{change.newWidth, change.newHeight, change.oldWidth, change.oldHeight,
+                                            -change.offsetX, -change.offsetY});
+        changes.pop_back();
+    }
+}
+
 void HistoryRecorder::Record(Document& document, const CanvasChange& change)
 {
     // A canvas size that keeps the size changes nothing and leaves no state.

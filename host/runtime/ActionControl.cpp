@@ -140,7 +140,10 @@ HostStatus SuspendHistory(Host& host, uintptr_t referenceToken, SuspendedProc pr
     if (target.property != 0) return status::kNoSuchKey;
 
     const bool opened = host.history.Begin(*target.document, name);
-    proc(data);
+    const size_t kept = host.history.OpenChanges();
+    // A procedure that returns non-zero failed as a command: everything it
+    // changed is taken back, and it adds no history state.
+    if (proc(data) != 0) host.history.Undo(kept);
     if (opened) host.history.End();
     return 0;
 }

@@ -67,7 +67,28 @@ Expectation ExpectationFor(const Step& step, const Fault& fault, bool firedNow, 
     const bool startsCommand = op == "UIHooks.GetPluginName" || op == "ActionControl.SuspendHistory" ||
                                ((op == "ActionReference.Make" || op == "ActionReference.PutEnumerated") && callInStep == 1);
     if (IsDoIt(request) && startsCommand) return Expect({PlugStatus(fault.status)}, why, true);
+    // The command's own calls, building and playing its events and handing
+    // back its recording: their failure fails the command with that status.
+    const bool commandStep = op == "ActionDescriptor.Make" || op == "ActionDescriptor.PutUnitFloat" ||
+                             op == "ActionDescriptor.PutEnumerated" || op == "ActionDescriptor.PutFloat" ||
+                             op == "ActionControl.Play";
+    if (IsDoIt(request) && commandStep) return Expect({PlugStatus(fault.status)}, why);
     return Expect(documented, why);
+}
+
+// A canvas event the editor refused fails the command with the editor's
+// status, whatever else the run would have returned.
+void ExpectRefusal(const host::RunReport& report, Expectation& expectation)
+{
+    if (expectation.nothingHappens) return;
+    for (size_t i = 0; i < report.events.size(); ++i) {
+        const host::PlayedEvent& event = report.events[i];
+        if (event.status == 0) continue;
+        expectation.results = {event.status};
+        const std::string refusal = "the editor refused event " + std::to_string(i + 1);
+        expectation.why = expectation.why.empty() ? refusal : expectation.why + "; " + refusal;
+        return;
+    }
 }
 
 class CaseRun {
@@ -148,8 +169,8 @@ private:
         if (observer_) observer_(step, report);
 
         const bool firedNow = !firedBefore && FaultFired() && id_.fault.kind == Fault::Kind::FailCall;
-        const Expectation expectation =
-            ExpectationFor(step, id_.fault, firedNow, id_.fault.n - callsBefore, firedBefore);
+        Expectation expectation = ExpectationFor(step, id_.fault, firedNow, id_.fault.n - callsBefore, firedBefore);
+        ExpectRefusal(report, expectation);
         const RunFacts facts{step.request, report, before, editor_.host().pluginName};
         auto found = CheckRun(facts, expectation);
         found.insert(found.end(), driver.Violations().begin(), driver.Violations().end());

@@ -5,6 +5,7 @@
 #include "model/ItemTypes.h"
 #include "validate/ItemCompare.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace kestrow::validate {
@@ -153,20 +154,22 @@ std::vector<std::vector<Item>> PlaybackModel::ExpectedEvents(const host::RunRepo
     State& s = state_;
     Replay replay(before);
     std::vector<std::vector<Item>> events;
+    // The sizes and margins are converted for the events only; they stay in
+    // the job unit, so the next run without a descriptor repeats this one.
     if (s.absoluteMode) {
         s.recordedWidth = s.newWidth;
         s.recordedHeight = s.newHeight;
         const ExecutionUnit unit = ExecutionUnitFor(s.unitsIndex, false);
-        s.newWidth *= unit.factor;
-        s.newHeight *= unit.factor;
+        double width = s.newWidth * unit.factor;
+        double height = s.newHeight * unit.factor;
         const Measure m = MeasureDocument(replay.Document(), unit.pixelFlag);
         if (s.unitsIndex == 1) {
-            s.newWidth = (m.width * s.newWidth) * 0.01;
-            s.newHeight = (m.height * s.newHeight) * 0.01;
+            width = (m.width * width) * 0.01;
+            height = (m.height * height) * 0.01;
         }
         std::vector<Item> items;
-        if (s.changedDims == 1 || s.changedDims == 3) items.push_back(UnitFloatItem(FourCC("Wdth"), unit.eventUnit, s.newWidth));
-        if (s.changedDims == 2 || s.changedDims == 3) items.push_back(UnitFloatItem(FourCC("Hght"), unit.eventUnit, s.newHeight));
+        if (s.changedDims == 1 || s.changedDims == 3) items.push_back(UnitFloatItem(FourCC("Wdth"), unit.eventUnit, width));
+        if (s.changedDims == 2 || s.changedDims == 3) items.push_back(UnitFloatItem(FourCC("Hght"), unit.eventUnit, height));
         items.push_back(EnumItem(FourCC("Hrzn"), FourCC("HrzL"), EventAlignment(s.anchor, true)));
         items.push_back(EnumItem(FourCC("Vrtc"), FourCC("VrtL"), EventAlignment(s.anchor, false)));
         events.push_back(std::move(items));
@@ -184,13 +187,14 @@ std::vector<std::vector<Item>> PlaybackModel::ExpectedEvents(const host::RunRepo
         {FourCC("Wdth"), FourCC("Hrzn"), FourCC("HrzL"), FourCC("Left"), false},
     };
     const ExecutionUnit unit = ExecutionUnitFor(s.unitsIndex, true);
+    double margins[4];
     for (int side = 0; side < 4; ++side) {
         s.recordedMargins[side] = s.margins[side];
-        s.margins[side] *= unit.factor;
+        margins[side] = s.margins[side] * unit.factor;
     }
     const Measure base = MeasureDocument(replay.Document(), unit.pixelFlag);
     for (int side = 0; side < 4; ++side) {
-        const double margin = s.margins[side];
+        const double margin = margins[side];
         if (margin == 0.0) continue;
         const Measure present = MeasureDocument(replay.Document(), unit.pixelFlag);
         const Side& k = sides[side];
@@ -249,7 +253,14 @@ std::vector<std::string> PlaybackModel::Follow(const host::RunRequest& request, 
         if (auto difference = CompareItems(expected[i], event.items))
             differences.push_back(which + *difference);
     }
-    if (record) {
+    // A refused event fails the command, which then records nothing.
+    const auto refused = std::find_if(report.events.begin(), report.events.end(),
+                                      [](const host::PlayedEvent& event) { return event.status != 0; });
+    if (record && refused != report.events.end()) {
+        if (report.recorded)
+            differences.push_back("recorded " + DescribeItems(report.recorded->Items()) + " although the editor refused event " +
+                                  std::to_string(refused - report.events.begin() + 1));
+    } else if (record) {
         const Descriptor recording = ExpectedRecording();
         if (!report.recorded) {
             differences.push_back("recorded nothing where " + DescribeItems(recording.Items()) + " was due");

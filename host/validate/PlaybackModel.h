@@ -1,7 +1,9 @@
 // What a module must do in a "Do It" run without the dialog, by its
 // documented behaviour: the canvas-size events it plays and the descriptor
-// it records, worked out from the descriptor handed in and from what the
-// earlier runs of the same module lifetime left behind.
+// it records (none when the editor refused an event), worked out from the
+// descriptor handed in and from what the earlier runs of the same module
+// lifetime left behind: the sizes and margins of the last command, in its
+// job unit, which a run without a descriptor plays again.
 #pragma once
 
 #include "session/RunReport.h"

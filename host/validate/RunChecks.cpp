@@ -117,13 +117,24 @@ private:
     }
 
     // The document may change only by the events the host applied, all
-    // inside one suspended history step of the run.
+    // inside one suspended history step of the run; a run that failed
+    // leaves it as it was, since the editor undoes a failed command.
     void Document()
     {
         const auto& r = f_.report;
         if (!f_.before || !r.document) return;
         if (r.document->id != f_.before->id) {
             Add("document", "the target document changed during the run");
+            return;
+        }
+        if (r.result != 0) {
+            const auto& was = *f_.before;
+            const auto& now = *r.document;
+            if (now.width != was.width || now.height != was.height || now.imageX != was.imageX || now.imageY != was.imageY)
+                Add("document", "the run returned " + std::to_string(r.result) + " yet left the document " +
+                                    std::to_string(now.width) + " x " + std::to_string(now.height) + " where it was " +
+                                    std::to_string(was.width) + " x " + std::to_string(was.height));
+            if (!r.history.empty()) Add("history", "a run that returned " + std::to_string(r.result) + " added a history state");
             return;
         }
         host::Document replay(f_.before->id, f_.before->width, f_.before->height, f_.before->resolution);
@@ -166,6 +177,7 @@ private:
             return;
         }
         if (r.result == -128) Add("parameters", "a recording was handed back by a cancelled run");
+        else if (r.result != 0) Add("parameters", "a recording was handed back by a run that returned " + std::to_string(r.result));
         if (r.recordOption != 0) Add("parameters", "a recording was handed back with record option " +
                                                        std::to_string(r.recordOption) + " instead of 0");
         if (auto problem = CheckRecording(*r.recorded)) Add("parameters", *problem);

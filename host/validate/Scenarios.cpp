@@ -1,8 +1,10 @@
 // The fixed scenarios: every caller and selector pair, "Do It" without the
-// dialog in both modes and all seven units, several runs in one module
-// lifetime, and unloading and loading the module again.
+// dialog in both modes and all seven units, events the editor refuses,
+// several runs in one module lifetime, runs that repeat the last command,
+// and unloading and loading the module again.
 #include "validate/Scenario.h"
 
+#include "model/StatusCodes.h"
 #include "validate/DialogItems.h"
 
 #include <algorithm>
@@ -41,6 +43,14 @@ Step DoIt(std::optional<Descriptor> descriptor, int32_t playOption = kPlayWithou
     Step step;
     step.request.playOption = playOption;
     step.request.descriptor = std::move(descriptor);
+    return step;
+}
+
+// A run whose canvas event the editor refuses: it fails with the editor's status.
+Step Refused(std::optional<Descriptor> descriptor)
+{
+    Step step = DoIt(std::move(descriptor));
+    step.expected = host::status::kBadValue;
     return step;
 }
 
@@ -142,6 +152,10 @@ void AddUnitScenarios(std::vector<Scenario>& out)
                    {DoIt(Absolute(640, 480, "AdLf", "AdTp", "RrPx"), 0)}});
     out.push_back({"relative-play-option-3", "play option 3 runs without the dialog", document,
                    {DoIt(Relative(10, 10, 10, 10, "RrPx"), 3)}});
+    out.push_back({"relative-refused", "a margin the editor refuses fails the command and undoes the side before it",
+                   document, {Refused(Relative(20, -5000, 0, 0, "RrPx"))}});
+    out.push_back({"absolute-refused", "a size the editor refuses fails the command", document,
+                   {Refused(Absolute(0, 600, "AdCH", "AdCH", "RrPx"))}});
     Descriptor integerLeft = Relative(0, 0, 0, 0, "RrPx");
     integerLeft.PutInteger(Code("Left"), 25);
     out.push_back({"relative-integer-left", "'Left' sent as an integer, as the terminology declares it", document,
@@ -157,6 +171,10 @@ void AddLifetimeScenarios(std::vector<Scenario>& out)
                    {DoIt(Absolute(100, 50, "AdCH", "AdBt", "RrMm")), DoIt(Relative(10, 0, 5, 0, "RrPr")),
                     DoIt(std::nullopt), Call("SP Interface", "About"), second,
                     DoIt(Absolute(700, 500, "AdRg", "AdTp", "RrPx")), DoIt(std::nullopt), DoIt(Descriptor())}});
+    out.push_back({"replay", "runs without a descriptor repeat the last command, also one that failed", {1000, 500, 300},
+                   {DoIt(Absolute(5, std::nullopt, "AdCH", nullptr, "RrIn")), DoIt(std::nullopt),
+                    DoIt(Relative(0.25, 0, 0, 10, "RrPr")), DoIt(std::nullopt),
+                    Refused(Relative(20, -5000, 0, 0, "RrPx")), Refused(std::nullopt)}});
     Step reload;
     reload.kind = Step::Kind::Reload;
     out.push_back({"reload", "unloading and loading the module again brings back its load values", {1000, 500, 72},
@@ -177,6 +195,9 @@ void AddDialogScenarios(std::vector<Scenario>& out)
     add("dialog-ok-absolute", "the dialog in absolute mode, a size and an anchor, OK",
         {Dialog({Click(kAbsolute), Type(kWidth, "1200"), Type(kHeight, "400"), Click(kAnchorBase + 9), Click(kOk)})});
     add("dialog-ok-unchanged", "OK with nothing changed counts as cancelled", {Dialog({Click(kOk)}, -128)});
+    add("dialog-ok-refused", "OK with a margin, then a size, that the editor refuses fails the command",
+        {Dialog({Type(kTop, "-600"), Click(kOk)}, host::status::kBadValue),
+         Dialog({Click(kAbsolute), Type(kWidth, "0"), Click(kOk)}, host::status::kBadValue)});
     add("dialog-cancel", "the dialog cancelled", {Dialog({Type(kTop, "20"), Click(kCancel)}, -128)});
     add("dialog-reset", "the reset modifier, Reset, then OK",
         {Dialog({Click(kAbsolute), Type(kWidth, "300"), ModifierDown(), Click(kCancel), ModifierUp(), Type(kHeight, "900"),

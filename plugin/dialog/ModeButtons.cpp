@@ -70,10 +70,12 @@ void HOSTCALL OkButtonClicked(ItemRef item, NotifierRef)
     ListRef units = itemSuite->GetList(dialogSuite->GetItem(dialog, kItemRelativeUnits));
     s.unitsIndex = static_cast<int16_t>(entrySuite->GetIndex(listSuite->GetActiveEntry(units)));
 
+    // The dialog closes whatever the command reports; the run sequence
+    // returns a failed command's status.
     if (s.absoluteMode)
-        ExecuteAbsolute(s.unitsIndex, kChangedWidth | kChangedHeight);
+        s.runResult = ExecuteAbsolute(s.unitsIndex, kChangedWidth | kChangedHeight);
     else
-        ExecuteRelative(s.unitsIndex);
+        s.runResult = ExecuteRelative(s.unitsIndex);
     dialogSuite->EndModal(dialog, s.commandPlayed, 0);
 }
 

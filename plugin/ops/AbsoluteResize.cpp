@@ -85,14 +85,17 @@ PlugStatus ExecuteAbsolute(int32_t unitsIndex, int32_t which)
     s.recordedWidth = s.newWidth;
     s.recordedHeight = s.newHeight;
 
+    // Only the event gets the converted sizes: newWidth and newHeight stay
+    // in the job unit, so a later run without a descriptor plays the same
+    // command again instead of converting them a second time.
     const ExecutionUnit unit = ExecutionUnitFor(unitsIndex, 0);
-    s.newWidth *= unit.factor;
-    s.newHeight *= unit.factor;
+    double width = s.newWidth * unit.factor;
+    double height = s.newHeight * unit.factor;
 
     MeasureDocument(unit.pixelFlag);
     if (unitsIndex == kUnitPercent) {
-        s.newWidth = (s.docWidth * s.newWidth) * 0.01;
-        s.newHeight = (s.docHeight * s.newHeight) * 0.01;
+        width = (s.docWidth * width) * 0.01;
+        height = (s.docHeight * height) * 0.01;
     }
-    return PlayCanvasResize(s.anchor, s.newWidth, s.newHeight, unit.eventUnit, which);
+    return PlayCanvasResize(s.anchor, width, height, unit.eventUnit, which);
 }

@@ -82,20 +82,20 @@ PlugStatus ExecuteRelative(int32_t unitsIndex)
     s.recordedBottom = s.marginBottom;
     s.recordedRight = s.marginRight;
 
+    // Only the events get the converted margins: the four margins stay in
+    // the job unit, so a later run without a descriptor plays the same
+    // command again instead of converting them a second time.
     const ExecutionUnit unit = ExecutionUnitFor(unitsIndex, 1);
-    s.marginTop *= unit.factor;
-    s.marginLeft *= unit.factor;
-    s.marginBottom *= unit.factor;
-    s.marginRight *= unit.factor;
+    const double margins[4] = {s.marginTop * unit.factor, s.marginLeft * unit.factor, s.marginBottom * unit.factor,
+                               s.marginRight * unit.factor};
 
     MeasureDocument(unit.pixelFlag);
     const double baseWidth = s.docWidth;
     const double baseHeight = s.docHeight;
     const bool percent = unitsIndex == kUnitPercent;
 
-    const double* margins[4] = {&s.marginTop, &s.marginLeft, &s.marginBottom, &s.marginRight};
     for (int side = 0; side < 4; ++side) {
-        const double margin = *margins[side];
+        const double margin = margins[side];
         if (margin == 0.0)
             continue;
         MeasureDocument(unit.pixelFlag);

@@ -50,26 +50,33 @@ PlugStatus HOSTCALL RunCanvasCommand(ActionParameters* parameters)
     CanvasState& s = gCanvasState;
     // Each run's modal result and recording depend on that run alone.
     s.commandPlayed = 0;
+    s.runResult = 0;
     ReadParameters(parameters);
 
+    PlugStatus status = 0;
     if (parameters != nullptr && parameters->playOption == kPlayWithDialog) {
         s.dialogRunning = true;
         const int32_t modalResult =
             dialogSuite->Modal(s.pluginRef, "Canvas", kMainDialogId, 0, MainDialogInit, nullptr, 0);
         s.dialogRunning = false;
-        if (modalResult == 0) {
-            s.runResult = kStatusCancelled;
-            return kStatusCancelled;
-        }
+        // OK executes the command inside the dialog and leaves its status in
+        // runResult: a command that failed is a failure, not a cancel.
+        status = s.runResult;
+        if (status == 0 && modalResult == 0)
+            status = kStatusCancelled;
     } else if (s.absoluteMode) {
-        ExecuteAbsolute(s.unitsIndex, s.changedDims);
+        status = ExecuteAbsolute(s.unitsIndex, s.changedDims);
     } else {
         s.uniformity = kUniformNone;
-        ExecuteRelative(s.unitsIndex);
+        status = ExecuteRelative(s.unitsIndex);
     }
 
-    WriteParameters(parameters);
-    return 0;
+    // A command that failed or was cancelled hands nothing back: the action
+    // parameters stay as the host gave them, and the host undoes the run.
+    if (status == 0)
+        status = WriteParameters(parameters);
+    s.runResult = status;
+    return status;
 }
 
 extern "C" KESTROW_EXPORT PlugStatus HOSTCALL PluginMain(const char* caller, const char* selector, void* message)

@@ -195,9 +195,12 @@ TEST(KestrowWithPlugin, CancelAndRefusalExitWithOneAndSayWhy)
         const char* said;
     };
     const std::vector<Case> cases = {
-        {{"play", "--play-option", "1"}, "cancelled"},
-        {{"play", "--doc", "1000x500", "Top=-600"}, "CnvS refused"},
-        {{"play", "--doc", "10x10", "Wdth=300001", "Hrzn=ADSt:AdLf", "Vrtc=ADSt:AdTp"}, "CnvS refused"},
+        {{"play", "--play-option", "1"}, "kestrow: cancelled (the plug-in returned -128)"},
+        {{"play", "--doc", "1000x500", "Top=-600"},
+         "kestrow: the command failed: CnvS refused: Hght of -100 pixels is outside 1 to 300000 pixels "
+         "(bad value (-1703))"},
+        {{"play", "--doc", "10x10", "Wdth=300001", "Hrzn=ADSt:AdLf", "Vrtc=ADSt:AdTp"},
+         "kestrow: the command failed: CnvS refused: Wdth of 300001 pixels"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Kestrow(c.args);
@@ -205,6 +208,43 @@ TEST(KestrowWithPlugin, CancelAndRefusalExitWithOneAndSayWhy)
         EXPECT_NE(outcome.err.find(c.said), std::string::npos) << outcome.err;
         EXPECT_EQ(Lines(outcome.err), 1u) << outcome.err;
     }
+}
+
+// A refused command reports the plug-in's failure, the document as it was,
+// no history state and no recording.
+TEST(KestrowWithPlugin, RefusedCommandChangesNothingAndRecordsNothing)
+{
+    const Outcome outcome = Kestrow({"play", "--doc", "1000x500", "--json", "Top=20", "Left=-5000"});
+    EXPECT_EQ(outcome.exit, 1) << outcome.err;
+    const auto run = nlohmann::json::parse(outcome.out);
+    EXPECT_EQ(run["result"], -1703);
+    ASSERT_EQ(run["events"].size(), 2u);
+    EXPECT_EQ(run["events"][0]["status"], 0);
+    EXPECT_EQ(run["events"][1]["status"], -1703);
+    EXPECT_EQ(run["document"]["width"], 1000);
+    EXPECT_EQ(run["document"]["height"], 500);
+    EXPECT_EQ(run["history"], nlohmann::json::array());
+    EXPECT_TRUE(run["recorded"].is_null()) << run.dump(2);
+    EXPECT_EQ(run["recordOption"], 1);
+}
+
+// Without a descriptor a run plays again what the last run was given, in
+// its job unit, and records the same.
+TEST(KestrowWithPlugin, SessionRunWithoutADescriptorRepeatsTheLastCommand)
+{
+    const Outcome outcome = Kestrow({"session", "--json", "-"}, "document 1000x500@300\n"
+                                                              "play Wdth=5 Hrzn=ADSt:AdCH RlrU=RlrU:RrIn\n"
+                                                              "play\n");
+    ASSERT_EQ(outcome.exit, 0) << outcome.err;
+    const auto runs = nlohmann::json::parse(outcome.out);
+    ASSERT_EQ(runs.size(), 2u);
+    for (const auto& run : runs) {
+        ASSERT_EQ(run["events"].size(), 1u) << run.dump(2);
+        EXPECT_EQ(run["events"][0]["descriptor"][0]["value"], 360) << "5 inches in points";
+        EXPECT_EQ(run["document"]["width"], 1500);
+        EXPECT_EQ(run["recorded"], runs[0]["recorded"]);
+    }
+    EXPECT_EQ(runs[0]["recorded"][0]["value"], 5);
 }
 
 TEST(KestrowWithPlugin, SessionKeepsThePluginStateBetweenRuns)

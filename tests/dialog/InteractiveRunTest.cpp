@@ -117,6 +117,67 @@ TEST_F(InteractiveRun, OkWithNothingChangedCancelsEvenAfterAnEarlierRunPlayed)
     EXPECT_FALSE(second.recorded);
 }
 
+// OK closes the dialog whatever the command reports; a command the editor
+// refuses fails the run with the editor's status (not as a cancel), hands
+// nothing back and leaves the document as it was.
+TEST_F(InteractiveRun, OkWhoseCommandFailsClosesTheDialogAndReturnsTheFailure)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+        size_t events;
+    };
+    const Case cases[] = {
+        {"a margin refused", "type top -600\nclick ok\n", 1},
+        {"the second side refused", "type top 20\ntype left -5000\nclick ok\n", 2},
+        {"a size refused", "click absolute\ntype width 0\nclick ok\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.OpenDocument(1000, 500, 72);
+        host::Descriptor given;
+        given.PutFloat(FourCC("Top "), 5);
+        const host::RunReport report = Run(c.script, given);
+        EXPECT_EQ(report.result, -1703);
+        EXPECT_EQ(report.events.size(), c.events);
+        EXPECT_EQ(report.events.back().status, -1703);
+        EXPECT_FALSE(report.recorded) << "the descriptor handed in stays in the record";
+        EXPECT_EQ(report.recordOption, 1);
+        ASSERT_TRUE(report.document);
+        EXPECT_EQ(report.document->width, 1000);
+        EXPECT_EQ(report.document->height, 500);
+        EXPECT_TRUE(report.history.empty());
+        ASSERT_EQ(report.dialogs.size(), 1u);
+        EXPECT_EQ(report.dialogs[0].ending, host::DialogEnding::ByPlugin);
+    }
+}
+
+// The new size the dialog shows is the size OK makes: a fraction of a pixel
+// halfway between two is shown and made as the even one.
+TEST_F(InteractiveRun, OkMakesTheSizeTheLabelsShow)
+{
+    struct Case {
+        const char* script;
+        const char* shown;
+        int32_t height;
+    };
+    const Case cases[] = {
+        {"type top 0.5\n", "500 pixels", 500},
+        {"type top 1.5\n", "502 pixels", 502},
+        {"type bottom -0.5\n", "500 pixels", 500},
+        {"click absolute\ntype height 700.5\n", "700 pixels", 700},
+        {"click absolute\ntype height 701.5\n", "702 pixels", 702},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        editor.OpenDocument(1000, 500, 72);
+        const host::RunReport report =
+            Run(std::string(c.script) + "expect newHeight text = \"" + c.shown + "\"\nclick ok\n");
+        ASSERT_TRUE(report.document);
+        EXPECT_EQ(report.document->height, c.height);
+    }
+}
+
 TEST_F(InteractiveRun, AboutFromTheEntryPointAndFromTheMainDialog)
 {
     host::RunReport about = Run("expect webAddress text = https://kestrow.example.org/\nclick ok\n", std::nullopt,

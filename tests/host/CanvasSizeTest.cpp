@@ -4,6 +4,7 @@
 #include "model/StatusCodes.h"
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -58,7 +59,8 @@ TEST_F(CanvasSize, RefusedEventsLeaveTheDocumentUnchanged)
         {"zero width", [](CanvasSize& t, auto d) { t.Width(d, kPixels, 0); t.Align(d, "Left", "Top "); }, status::kBadValue},
         {"rounds to zero", [](CanvasSize& t, auto d) { t.Width(d, kPixels, 0.49); t.Align(d, "Left", "Top "); }, status::kBadValue},
         {"negative height", [](CanvasSize& t, auto d) { t.Height(d, kPixels, -5); t.Align(d, "Left", "Top "); }, status::kBadValue},
-        {"over 300000", [](CanvasSize& t, auto d) { t.Width(d, kPixels, 300000.5); t.Align(d, "Left", "Top "); }, status::kBadValue},
+        {"over 300000", [](CanvasSize& t, auto d) { t.Width(d, kPixels, 300000.51); t.Align(d, "Left", "Top "); }, status::kBadValue},
+        {"halfway to zero", [](CanvasSize& t, auto d) { t.Width(d, kPixels, 0.5); t.Align(d, "Left", "Top "); }, status::kBadValue},
         {"points over the limit", [](CanvasSize& t, auto d) { t.Width(d, kPoints, 300000.6); t.Align(d, "Left", "Top "); }, status::kBadValue},
         {"NaN", [nan](CanvasSize& t, auto d) { t.Width(d, kPixels, nan); t.Align(d, "Left", "Top "); }, status::kBadValue},
         {"infinity", [inf](CanvasSize& t, auto d) { t.Height(d, kPoints, inf); t.Align(d, "Left", "Top "); }, status::kBadValue},
@@ -109,7 +111,7 @@ TEST_F(CanvasSize, PointsAreConvertedAtTheDocumentResolutionAndRounded)
         int32_t pixels;
     };
     const Case cases[] = {
-        {300, 72, 300},    {72, 100.4, 100}, {72, 100.5, 101}, {96, 10, 13},
+        {300, 72, 300},    {72, 100.4, 100}, {72, 100.5, 100}, {72, 101.5, 102}, {96, 10, 13},
         {150, 0.3, 1},     {300, 240.0, 1000}, {72, 72000, 72000},
     };
     for (const auto& c : cases) {
@@ -119,6 +121,28 @@ TEST_F(CanvasSize, PointsAreConvertedAtTheDocumentResolutionAndRounded)
             << c.points << " pt at " << c.resolution;
         EXPECT_EQ(document.Width(), c.pixels) << c.points << " pt at " << c.resolution;
         EXPECT_EQ(document.Height(), 500) << "a missing Hght keeps the height";
+    }
+}
+
+// A fractional size becomes the whole pixels the plug-in's labels show for
+// it ("%.0f"): the nearest, and halfway between two the even one.
+TEST_F(CanvasSize, FractionalPixelsRoundAsTheLabelsShowThem)
+{
+    struct Case {
+        double pixels;
+        int32_t made;
+    };
+    const Case cases[] = {{500.5, 500},     {501.5, 502},   {499.5, 500}, {500.49999, 500}, {500.50001, 501},
+                          {1.5, 2},         {2.5, 2},       {0.75, 1},    {299999.5, 300000}, {300000.5, 300000}};
+    for (const auto& c : cases) {
+        host.documents.CloseAll();
+        Document& document = host.documents.Open(1000, 1000, 72);
+        ASSERT_EQ(Play([&](ActionDescriptorHandle d) { Height(d, kPixels, c.pixels); Align(d, "Left", "Top "); }), 0)
+            << c.pixels;
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.0f", c.pixels);
+        EXPECT_EQ(document.Height(), c.made) << c.pixels;
+        EXPECT_EQ(std::to_string(document.Height()), shown) << c.pixels << " is shown otherwise";
     }
 }
 

@@ -44,13 +44,14 @@ protected:
         ++current->calls;
         current->seenData = data;
         for (int32_t height : current->plays) current->PlayHeight(height);
-        return 0;
+        return current->procResult;
     }
 
     // The test whose procedure runs: a C procedure carries no context.
     static inline History* current = nullptr;
     std::vector<int32_t> plays;
     int calls = 0;
+    PlugStatus procResult = 0;  // what the procedure returns
     ActionParameters parameters{2, 1, nullptr};
     ActionParameters* seenData = nullptr;
 };
@@ -76,6 +77,41 @@ TEST_F(History, AStepWithoutAnAppliedChangeAddsNoState)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(host.events.size(), 2u);
     EXPECT_TRUE(document.History().empty());
+}
+
+// A procedure that returns non-zero is a failed command: whatever it
+// changed is taken back, and the history gains no state.
+TEST_F(History, AFailedCommandIsUndoneAndAddsNoState)
+{
+    struct Case {
+        const char* name;
+        std::vector<int32_t> heights;
+        PlugStatus result;
+    };
+    const Case cases[] = {
+        {"two changes, then a refusal", {520, 540, 0}, -1703},
+        {"one change, then a failure of its own", {700}, 1},
+        {"cancelled after a change", {510}, -128},
+        {"nothing changed", {}, -1},
+    };
+    Document& document = host.documents.Open(1000, 500, 72);
+    PlayHeight(510);  // an earlier command, outside any step, stays
+    const int32_t imageY = document.ImageY();
+    for (const Case& c : cases) {
+        procResult = c.result;
+        EXPECT_EQ(Suspend(c.heights, PluginName()), 0) << c.name << ": the proc's status is not returned";
+        EXPECT_EQ(calls, 1) << c.name;
+        EXPECT_EQ(document.Width(), 1000) << c.name;
+        EXPECT_EQ(document.Height(), 510) << c.name;
+        EXPECT_EQ(document.ImageX(), 0) << c.name;
+        EXPECT_EQ(document.ImageY(), imageY) << c.name << ": the image is back where it was";
+        EXPECT_EQ(document.History().size(), 1u) << c.name;
+    }
+    procResult = 0;
+    ASSERT_EQ(Suspend({600}, PluginName()), 0);
+    EXPECT_EQ(document.Height(), 600) << "a command that succeeds after a failed one keeps its change";
+    ASSERT_EQ(document.History().size(), 2u);
+    EXPECT_EQ(document.History()[1].changes.size(), 1u);
 }
 
 TEST_F(History, EachStepAndEachEventOutsideOneIsItsOwnState)

@@ -53,14 +53,16 @@ const AbsoluteCase kAbsoluteCases[] = {
 INSTANTIATE_TEST_SUITE_P(Units, AbsoluteEvent, ::testing::ValuesIn(kAbsoluteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PluginTest, AbsoluteLeavesTheEventValuesInTheWorkingSizes)
+TEST_F(PluginTest, AbsoluteKeepsTheSizesInTheJobUnitForTheNextRun)
 {
     CanvasState& s = gCanvasState;
     s.anchor = 5;
     s.newWidth = 5;
     s.newHeight = 2;
-    ExecuteAbsolute(4, 3);
-    EXPECT_EQ(s.newWidth, 360);
+    EXPECT_EQ(ExecuteAbsolute(4, 3), 0);
+    EXPECT_EQ(EventTexts()[0], "CnvS Wdth=#Rlt:360 Hght=#Rlt:144 Hrzn=HrzL:Cntr Vrtc=VrtL:Cntr");
+    EXPECT_EQ(s.newWidth, 5);
+    EXPECT_EQ(s.newHeight, 2);
     EXPECT_EQ(s.recordedWidth, 5);
     EXPECT_EQ(host.documents.Target()->Width(), 360);
     EXPECT_EQ(host.documents.Target()->Height(), 144);

@@ -81,7 +81,11 @@ TEST_F(PluginTest, RecordedMarginsAreTheJobUnitValuesAfterUniformity)
     EXPECT_EQ(s.recordedBottom, 2);
     EXPECT_EQ(s.recordedLeft, 1);
     EXPECT_EQ(s.recordedRight, 0);
-    EXPECT_DOUBLE_EQ(s.marginLeft, 72 / 25.4);  // working value in points
+    // The working margins stay in the job unit for the next run; only the
+    // events carry points.
+    EXPECT_EQ(s.marginLeft, 1);
+    EXPECT_EQ(s.marginTop, 2);
+    EXPECT_EQ(EventTexts()[1], "CnvS Wdth=#Rlt:1002.834646 Hrzn=HrzL:Rght");
 }
 
 TEST_F(PluginTest, FirstFailingSideStopsTheRest)

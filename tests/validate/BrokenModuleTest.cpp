@@ -32,6 +32,9 @@ const BrokenModule kBroken[] = {
     {KESTROW_BROKEN_CENTIMETRE_FACTOR, {"absolute-cm"}, "playback", "expected"},
     {KESTROW_BROKEN_WITHOUT_RESOURCES, {"about"}, "dialogs", "which its resources do not hold"},
     {KESTROW_BROKEN_CENTIMETRE_FACTOR, {"dialog-units-cm"}, "dialog", "OK made the document"},
+    {KESTROW_BROKEN_SUCCEEDS_AFTER_REFUSED_EVENT, {"relative-refused"}, "result", "returned 0 where -1703"},
+    {KESTROW_BROKEN_SUCCEEDS_AFTER_REFUSED_EVENT, {"absolute-refused"}, "playback", "although the editor refused"},
+    {KESTROW_BROKEN_SUCCEEDS_AFTER_REFUSED_EVENT, {"dialog-ok-refused"}, "result", "returned 0 where -1703"},
 };
 
 size_t Matching(const Summary& summary, const BrokenModule& broken)
