@@ -15,6 +15,7 @@ namespace kestrow::validate {
 namespace {
 
 constexpr PlugStatus kSuiteMissing = -30900;
+constexpr PlugStatus kParameterMissing = 0x5061726D;  // 'Parm'
 
 std::optional<host::DocumentState> DocumentStateOf(const host::Document* document)
 {
@@ -39,6 +40,10 @@ Expectation ExpectationFor(const Step& step, const Fault& fault, bool firedNow, 
     std::vector<PlugStatus> documented = {0};
     if (ShowsDialog(request)) documented.push_back(-128);
     const std::vector<PlugStatus> clean = step.expected ? std::vector<PlugStatus>{*step.expected} : documented;
+    // A host failure may spoil what the module holds (a failed item lookup
+    // leaves an anchor outside the grid); a recording it then cannot make,
+    // a size without its anchor, fails the run with 'Parm'.
+    if (IsDoIt(request)) documented.push_back(kParameterMissing);
 
     if (!request.passBasicSuite) return Expect({kSuiteMissing}, "the message carries no basic suite", true);
     if (fault.kind == Fault::Kind::WithholdSuite) return Expect({kSuiteMissing}, DescribeFault(fault), true);
