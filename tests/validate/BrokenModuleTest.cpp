@@ -35,6 +35,8 @@ const BrokenModule kBroken[] = {
     {KESTROW_BROKEN_SUCCEEDS_AFTER_REFUSED_EVENT, {"relative-refused"}, "result", "returned 0 where -1703"},
     {KESTROW_BROKEN_SUCCEEDS_AFTER_REFUSED_EVENT, {"absolute-refused"}, "playback", "although the editor refused"},
     {KESTROW_BROKEN_SUCCEEDS_AFTER_REFUSED_EVENT, {"dialog-ok-refused"}, "result", "returned 0 where -1703"},
+    {KESTROW_BROKEN_HIDES_FAILURE_FROM_HISTORY, {"relative-refused"}, "document", "yet left the document 1000 x 520"},
+    {KESTROW_BROKEN_HIDES_FAILURE_FROM_HISTORY, {"relative-refused"}, "history", "returned -1703 added a history state"},
 };
 
 size_t Matching(const Summary& summary, const BrokenModule& broken)
