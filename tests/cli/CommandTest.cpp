@@ -137,7 +137,10 @@ TEST(KestrowCommand, SessionReadsStandardInputAndReportsAJsonArray)
     const Outcome outcome = Kestrow({"session", "--json", "--module", KESTROW_TEST_MODULE, "-"},
                                     "document 100x50\nplay Wdth=int:5\nplay\ncall Other Thing\n");
     EXPECT_EQ(outcome.exit, 1) << "the stand-in refuses an unknown caller";
-    EXPECT_EQ(outcome.err, "kestrow: <stdin>:4: the plug-in returned -30900\n");
+    // The stand-in carries no terminology: its ITEMs are said to be unchecked, once.
+    EXPECT_EQ(outcome.err.rfind("kestrow: warning: ITEMs cannot be checked: ", 0), 0u) << outcome.err;
+    EXPECT_EQ(Lines(outcome.err), 2u) << outcome.err;
+    EXPECT_NE(outcome.err.find("\nkestrow: <stdin>:4: the plug-in returned -30900\n"), std::string::npos) << outcome.err;
     const auto runs = nlohmann::json::parse(outcome.out);
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0]["document"]["width"], 105);
