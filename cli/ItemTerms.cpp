@@ -162,13 +162,14 @@ ItemParse ItemTerms::Read(std::string_view text) const
     const std::string_view key = text.substr(0, equals);
     const std::string_view value = text.substr(equals + 1);
     const auto& parameters = terminology_.event.parameters;
-    if (const res::TermParameter* declared = FindByCode(parameters, key)) return ReadUnder(*declared, false, value, text);
+    if (const res::TermParameter* declared = FindByCode(parameters, key))
+        return ReadUnder(*declared, false, value, text);
     if (const res::TermParameter* named = FindByName(parameters, key)) return ReadUnder(*named, true, value, text);
 
-    ItemParse raw = ParseItem(text);
     if (!FourCodeFromText(key))
         return Refused(text, "'" + std::string(key) + "' is neither a key nor a name the terminology declares" +
                                  NearestKey(key));
+    ItemParse raw = ParseItem(text);
     if (raw.item)
         raw.warning = "item '" + std::string(text) + "': the terminology declares no key '" + std::string(key) + "'" +
                       NearestKey(key);
@@ -181,17 +182,20 @@ ItemParse ItemTerms::ReadUnder(const resources::TermParameter& key, bool named, 
     const bool bare = value.find(':') == std::string_view::npos;
     const auto number = bare ? ParseNumber(value) : std::nullopt;
     // An enumeration value by its code or its name.
-    if (const res::TermEnumeration* enumeration = terminology_.FindEnumeration(key.type); enumeration && bare && !number) {
+    const res::TermEnumeration* enumeration = terminology_.FindEnumeration(key.type);
+    if (enumeration && bare && !number) {
         const res::TermEnumValue* found = FindByCode(enumeration->values, value);
         if (!found) found = FindByName(enumeration->values, value);
         if (!found)
-            return Refused(text, "'" + std::string(value) + "' is not a value of " + Shown(key) + DidYouMean(enumeration->values, value));
+            return Refused(text, "'" + std::string(value) + "' is not a value of " + Shown(key) +
+                                     DidYouMean(enumeration->values, value));
         return ItemParse{host::Item{key.key, t::kEnumerated, host::Enumerated{key.type, found->code}}, "", ""};
     }
     // A number under a key named, not coded, takes the declared integer type
     // where it can; other numbers stay doubles, as the plug-in writes them.
     if (named && number && key.type == t::kInteger) {
-        if (const auto integer = WholeInteger(*number)) return ItemParse{host::Item{key.key, t::kInteger, *integer}, "", ""};
+        if (const auto integer = WholeInteger(*number))
+            return ItemParse{host::Item{key.key, t::kInteger, *integer}, "", ""};
         return ItemParse{host::Item{key.key, t::kFloat, *number}, "", ""};
     }
     ItemParse parsed = ParseValue(key.key, value, text);
