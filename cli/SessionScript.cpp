@@ -41,7 +41,8 @@ std::optional<std::vector<std::string>> SplitWords(std::string_view line, std::s
 namespace {
 
 // Reads one step from its words; an error text when they are not one.
-std::string ReadStep(const std::vector<std::string>& words, SessionStep& step)
+std::string ReadStep(const std::vector<std::string>& words, const ItemTerms* terms, SessionStep& step,
+                     std::vector<std::string>& warnings)
 {
     const std::string& command = words[0];
     if (command == "document") {
@@ -59,8 +60,9 @@ std::string ReadStep(const std::vector<std::string>& words, SessionStep& step)
             empty = true;
             items.erase(items.begin());
         }
-        DescriptorParse parsed = BuildDescriptor(items, empty);
+        DescriptorParse parsed = BuildDescriptor(items, empty, terms);
         if (!parsed.error.empty()) return parsed.error;
+        warnings = std::move(parsed.warnings);
         step.kind = command == "play" ? SessionStep::Kind::Play : SessionStep::Kind::Dialog;
         step.descriptor = std::move(parsed.descriptor);
         return "";
@@ -78,7 +80,7 @@ std::string ReadStep(const std::vector<std::string>& words, SessionStep& step)
 
 }  // namespace
 
-SessionParse ParseSession(std::string_view text, const std::string& fileName)
+SessionParse ParseSession(std::string_view text, const std::string& fileName, const ItemTerms* terms)
 {
     SessionParse parse;
     int lineNumber = 0;
@@ -87,6 +89,7 @@ SessionParse ParseSession(std::string_view text, const std::string& fileName)
     size_t block = kNoBlock;
     auto fail = [&](int line, const std::string& error) {
         parse.steps.clear();
+        parse.warnings.clear();
         parse.error = fileName + ":" + std::to_string(line) + ": " + error;
         return parse;
     };
@@ -114,8 +117,14 @@ SessionParse ParseSession(std::string_view text, const std::string& fileName)
             continue;
         }
         SessionStep step{SessionStep::Kind::Play, lineNumber, {}, std::nullopt, {}, {}};
-        if (words) error = ReadStep(*words, step);
+        std::vector<std::string> warnings;
+        if (words) error = ReadStep(*words, terms, step, warnings);
         if (!error.empty()) return fail(lineNumber, error);
+        for (const std::string& warning : warnings)
+            parse.warnings.push_back(fileName + ":" + std::to_string(lineNumber) + ": " + warning);
+        if ((step.kind == SessionStep::Kind::Play || step.kind == SessionStep::Kind::Dialog) && words->size() > 1 &&
+            (*words)[1] != "--empty")
+            parse.itemsGiven = true;
         parse.steps.push_back(std::move(step));
         if (parse.steps.back().kind == SessionStep::Kind::Dialog) block = parse.steps.size() - 1;
     }

@@ -41,9 +41,15 @@ struct SessionStep {
 struct SessionParse {
     std::vector<SessionStep> steps;
     std::string error;  // "FILE:LINE: what is wrong"; empty when the whole file is good
+    std::vector<std::string> warnings;  // "FILE:LINE: item ...": what `terms` found undeclared
+    bool itemsGiven = false;            // some play or dialog step has ITEMs
 };
 
-SessionParse ParseSession(std::string_view text, const std::string& fileName);
+class ItemTerms;
+
+// With `terms`, the ITEMs of play and dialog steps are read and checked
+// against the module's terminology, as on the command line.
+SessionParse ParseSession(std::string_view text, const std::string& fileName, const ItemTerms* terms = nullptr);
 
 // Splits one line into words; nullopt with `error` set for an unclosed quote.
 std::optional<std::vector<std::string>> SplitWords(std::string_view line, std::string& error);

@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "DialogRun.h"
 #include "DocumentSpec.h"
+#include "ItemChecks.h"
 #include "ItemParser.h"
 #include "ReportJson.h"
 #include "ReportText.h"
@@ -18,6 +19,7 @@ struct PlayArguments {
     RunOptions run;
     std::string document = "1000x500@72";
     bool empty = false;
+    bool strict = false;
     std::vector<std::string> items;
     DialogOptions dialog;
 };
@@ -26,7 +28,9 @@ int RunPlay(const PlayArguments& arguments)
 {
     const DocumentSpecParse document = ParseDocumentSpec(arguments.document);
     if (!document.size) throw UsageError(document.error);
-    DescriptorParse descriptor = BuildDescriptor(arguments.items, arguments.empty);
+    const std::string module = arguments.run.module.empty() ? DefaultModulePath() : arguments.run.module;
+    const ModuleTerms terms = arguments.items.empty() ? ModuleTerms{} : ReadModuleTerms(module);
+    DescriptorParse descriptor = BuildDescriptor(arguments.items, arguments.empty, terms.Get());
     if (!descriptor.error.empty()) throw UsageError(descriptor.error);
     // A dialog script or picture asks for the interactive run.
     std::unique_ptr<DialogRun> dialog;
@@ -34,6 +38,7 @@ int RunPlay(const PlayArguments& arguments)
 
     host::Editor editor;
     PrepareEditor(editor, arguments.run);
+    ReportItemChecks(terms, !arguments.items.empty(), descriptor.warnings, arguments.strict, std::cerr);
     editor.OpenDocument(document.size->width, document.size->height, document.size->resolution);
     host::RunRequest request;
     request.playOption = dialog ? kPlayWithDialog : arguments.run.playOption;
@@ -62,8 +67,10 @@ void AddPlayCommand(CLI::App& command, int& exitStatus)
     command.add_option("--doc", arguments->document, "The document: WIDTHxHEIGHT[@PPI]")->capture_default_str();
     AddDialogOptions(command, arguments->dialog);
     command.add_flag("--empty", arguments->empty, "Hand the plug-in an empty descriptor instead of none");
+    AddStrictOption(command, arguments->strict);
     command.add_option("items", arguments->items, "Descriptor items: KEY=NUMBER, KEY=int:N, KEY=TYPE:VALUE, "
-                                                  "KEY=unit:UNIT:NUMBER, KEY=text:TEXT");
+                                                  "KEY=unit:UNIT:NUMBER, KEY=text:TEXT; KEY and an enumeration's "
+                                                  "VALUE may be the module's terminology names (top=20 units=mm)");
     command.callback([arguments, &exitStatus] { exitStatus = RunPlay(*arguments); });
 }
 

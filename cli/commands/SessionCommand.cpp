@@ -2,6 +2,7 @@
 // plug-in's state carries over from one run to the next.
 #include "Commands.h"
 #include "DialogRun.h"
+#include "ItemChecks.h"
 #include "ReportJson.h"
 #include "ReportText.h"
 #include "RunSupport.h"
@@ -20,6 +21,7 @@ namespace {
 
 struct SessionArguments {
     RunOptions run;
+    bool strict = false;
     std::string file;
 };
 
@@ -50,11 +52,14 @@ host::RunRequest RequestFor(const SessionStep& step, const RunOptions& options)
 int RunSession(const SessionArguments& arguments)
 {
     const std::string name = arguments.file == "-" ? "<stdin>" : arguments.file;
-    const SessionParse script = ParseSession(ReadAll(arguments.file), name);
+    const std::string text = ReadAll(arguments.file);
+    const ModuleTerms terms = ReadModuleTerms(arguments.run.module.empty() ? DefaultModulePath() : arguments.run.module);
+    const SessionParse script = ParseSession(text, name, terms.Get());
     if (!script.error.empty()) throw UsageError(script.error);
 
     host::Editor editor;
     PrepareEditor(editor, arguments.run);
+    ReportItemChecks(terms, script.itemsGiven, script.warnings, arguments.strict, std::cerr);
     nlohmann::ordered_json reports = nlohmann::ordered_json::array();
     int exitStatus = 0;
     for (const auto& step : script.steps) {
@@ -91,6 +96,7 @@ void AddSessionCommand(CLI::App& command, int& exitStatus)
 {
     auto arguments = std::make_shared<SessionArguments>();
     AddRunOptions(command, arguments->run);
+    AddStrictOption(command, arguments->strict);
     command.add_option("file", arguments->file, "The session file, or - for standard input")->required();
     command.callback([arguments, &exitStatus] { exitStatus = RunSession(*arguments); });
 }

@@ -137,13 +137,48 @@ TEST(KestrowCommand, SessionReadsStandardInputAndReportsAJsonArray)
     const Outcome outcome = Kestrow({"session", "--json", "--module", KESTROW_TEST_MODULE, "-"},
                                     "document 100x50\nplay Wdth=int:5\nplay\ncall Other Thing\n");
     EXPECT_EQ(outcome.exit, 1) << "the stand-in refuses an unknown caller";
-    EXPECT_EQ(outcome.err, "kestrow: <stdin>:4: the plug-in returned -30900\n");
+    // The stand-in carries no terminology: its ITEMs are said to be unchecked, once.
+    EXPECT_EQ(outcome.err.rfind("kestrow: warning: ITEMs cannot be checked: ", 0), 0u) << outcome.err;
+    EXPECT_EQ(Lines(outcome.err), 2u) << outcome.err;
+    EXPECT_NE(outcome.err.find("\nkestrow: <stdin>:4: the plug-in returned -30900\n"), std::string::npos) << outcome.err;
     const auto runs = nlohmann::json::parse(outcome.out);
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0]["document"]["width"], 105);
     EXPECT_EQ(runs[1]["document"]["width"], 115) << "the document carries over; no descriptor adds 10";
     EXPECT_EQ(runs[2]["caller"], "Other");
     EXPECT_EQ(runs[2]["result"], -30900);
+}
+
+// The stand-in module declares no terminology: ITEMs given to it are said
+// to be unchecked once, and refused with --strict; no ITEMs, no word.
+TEST(KestrowCommand, ItemsAreSaidUncheckedWithoutATerminologyAndRefusedWhenStrict)
+{
+    const std::string module = KESTROW_TEST_MODULE;
+    const std::string session = WriteTemp("unchecked", "play Top=1\nplay Left=2\n");
+    struct Case {
+        std::vector<std::string> args;
+        int exit;
+        size_t lines;
+    };
+    const std::vector<Case> cases = {
+        {{"play", "--module", module, "Top=1", "Left=2"}, 0, 1},
+        {{"play", "--module", module, "--strict", "Top=1"}, 2, 1},
+        {{"play", "--module", module, "--strict"}, 0, 0},
+        {{"play", "--module", module, "--strict", "--empty"}, 0, 0},
+        {{"session", "--module", module, session}, 0, 1},
+        {{"session", "--module", module, "--strict", session}, 2, 1},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Kestrow(c.args);
+        std::string shown;
+        for (const auto& arg : c.args) shown += arg + " ";
+        EXPECT_EQ(outcome.exit, c.exit) << shown << outcome.err;
+        EXPECT_EQ(Lines(outcome.err), c.lines) << shown << outcome.err;
+        if (c.lines == 1) {
+            EXPECT_NE(outcome.err.find("ITEMs cannot be checked: "), std::string::npos) << shown << outcome.err;
+        }
+        EXPECT_EQ(outcome.out.empty(), c.exit == 2) << shown << outcome.out;
+    }
 }
 
 #ifdef KESTROW_PLUGIN_MODULE
@@ -264,6 +299,107 @@ TEST(KestrowWithPlugin, SessionKeepsThePluginStateBetweenRuns)
     EXPECT_EQ(runs[2]["result"], 0);
     ASSERT_EQ(runs[2]["dialogs"].size(), 1u);
     EXPECT_EQ(runs[2]["dialogs"][0]["resourceId"], 18000);
+}
+
+// The terminology's names play exactly as the codes they name, typed as
+// declared ('Left' an integer), without a word on stderr.
+TEST(KestrowWithPlugin, TerminologyNamesPlayLikeTheCodesTheyName)
+{
+    struct Case {
+        std::vector<std::string> names;
+        std::vector<std::string> codes;
+    };
+    const std::vector<Case> cases = {
+        {{"top=20", "left=10", "units=mm"}, {"Top=20", "Left=int:10", "RlrU=RlrU:RrMm"}},
+        {{"width=500", "horizontal=center", "vertical=bottom"}, {"Wdth=500", "Hrzn=ADSt:AdCH", "Vrtc=ADSt:AdBt"}},
+        {{"BOTTOM=-0.5", "Right=int:4", "Units=Inches"}, {"Btom=-0.5", "Rght=int:4", "RlrU=RlrU:RrIn"}},
+        {{"left=10.5", "right=7"}, {"Left=10.5", "Rght=int:7"}},
+        {{"Hrzn=right", "Hght=100", "Vrtc=AdTp"}, {"Hrzn=ADSt:AdRg", "Hght=100", "Vrtc=ADSt:AdTp"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> named = {"play", "--json", "--doc", "1000x500@300", "--strict"};
+        std::vector<std::string> coded = named;
+        named.insert(named.end(), c.names.begin(), c.names.end());
+        coded.insert(coded.end(), c.codes.begin(), c.codes.end());
+        const Outcome byName = Kestrow(named);
+        const Outcome byCode = Kestrow(coded);
+        EXPECT_EQ(byName.exit, 0) << c.names[0] << byName.err;
+        EXPECT_EQ(byName.err, "") << c.names[0];
+        EXPECT_EQ(byCode.err, "") << c.codes[0];
+        EXPECT_EQ(byName.out, byCode.out) << c.names[0];
+        EXPECT_FALSE(nlohmann::json::parse(byName.out)["events"].empty()) << c.names[0] << ": plays something";
+    }
+}
+
+// What the terminology does not declare is handed in with one warning that
+// names the nearest declared key or value; --strict refuses it instead,
+// before anything runs. A double under an integer key is no fault.
+TEST(KestrowWithPlugin, UndeclaredItemsWarnAndStrictRefusesThem)
+{
+    struct Case {
+        const char* item;
+        const char* said;  // empty: nothing to say
+    };
+    const Case cases[] = {
+        {"Btm=5", "item 'Btm=5': the terminology declares no key 'Btm'; did you mean Btom (Bottom)?"},
+        {"RlrU=RlrU:RrMn", "item 'RlrU=RlrU:RrMn': 'RrMn' is not a value of 'RlrU'; did you mean RrMm (mm)?"},
+        {"Hrzn=ADSt:AdCn", "'AdCn' is not a value of 'ADSt'; did you mean AdCH (center)?"},
+        {"Top=int:5", "item 'Top=int:5': Top is declared a double, not an integer"},
+        {"Hrzn=HrzL:Cntr", "takes values of 'ADSt', not 'HrzL'; did you mean ADSt:AdCH (center)?"},
+        {"Left=10", ""},
+        {"Rght=-4.25", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string said = c.said;
+        const Outcome warned = Kestrow({"play", "--doc", "1000x500", c.item});
+        EXPECT_EQ(warned.exit, 0) << c.item << warned.err;
+        EXPECT_NE(warned.out.find("result 0"), std::string::npos) << c.item << warned.out;
+        const Outcome strict = Kestrow({"play", "--doc", "1000x500", "--strict", c.item});
+        if (said.empty()) {
+            EXPECT_EQ(warned.err, "") << c.item;
+            EXPECT_EQ(strict.exit, 0) << c.item << strict.err;
+            EXPECT_EQ(strict.err, "") << c.item;
+            continue;
+        }
+        EXPECT_EQ(Lines(warned.err), 1u) << c.item << warned.err;
+        EXPECT_EQ(warned.err.rfind("kestrow: warning: ", 0), 0u) << c.item << warned.err;
+        EXPECT_NE(warned.err.find(said), std::string::npos) << c.item << warned.err;
+        EXPECT_EQ(strict.exit, 2) << c.item << strict.err;
+        EXPECT_EQ(Lines(strict.err), 1u) << c.item << strict.err;
+        EXPECT_NE(strict.err.find(said), std::string::npos) << c.item << strict.err;
+        EXPECT_EQ(strict.out, "") << c.item;
+    }
+    // A key that is neither a code nor a name cannot be handed in at all.
+    const Outcome refused = Kestrow({"play", "--doc", "1000x500", "Bottm=5"});
+    EXPECT_EQ(refused.exit, 2);
+    EXPECT_EQ(refused.err, "kestrow: bad item 'Bottm=5': 'Bottm' is neither a key nor a name the terminology "
+                           "declares; did you mean Btom (Bottom)?\n");
+}
+
+TEST(KestrowWithPlugin, SessionChecksPlayLinesAndDialogBlocksTheSameWay)
+{
+    const std::string file = WriteTemp("checked", "document 1000x500\n"
+                                                  "play Btm=5 top=10\n"
+                                                  "dialog Hrzn=HrzL:Cntr\n"
+                                                  "  type top 5\n"
+                                                  "  click ok\n"
+                                                  "end\n");
+    const Outcome warned = Kestrow({"session", "--json", file});
+    ASSERT_EQ(warned.exit, 0) << warned.err;
+    EXPECT_EQ(warned.err, "kestrow: warning: " + file + ":2: item 'Btm=5': the terminology declares no key 'Btm'; "
+                          "did you mean Btom (Bottom)?\n"
+                          "kestrow: warning: " + file + ":3: item 'Hrzn=HrzL:Cntr': Hrzn (Horizontal) takes values "
+                          "of 'ADSt', not 'HrzL'; did you mean ADSt:AdCH (center)?\n");
+    const auto runs = nlohmann::json::parse(warned.out);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0]["document"]["height"], 510) << "the name top is 'Top '";
+    EXPECT_EQ(runs[1]["document"]["height"], 515);
+
+    const Outcome strict = Kestrow({"session", "--strict", file});
+    EXPECT_EQ(strict.exit, 2);
+    EXPECT_EQ(strict.out, "") << "nothing runs";
+    EXPECT_EQ(strict.err, "kestrow: " + file + ":2: item 'Btm=5': the terminology declares no key 'Btm'; "
+                          "did you mean Btom (Bottom)? (--strict)\n");
 }
 
 #endif
