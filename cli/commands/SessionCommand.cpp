@@ -5,15 +5,11 @@
 #include "ReportJson.h"
 #include "ReportText.h"
 #include "RunSupport.h"
+#include "ScriptFile.h"
 #include "SessionScript.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 
 namespace kestrow::cli {
 namespace {
@@ -22,16 +18,6 @@ struct SessionArguments {
     RunOptions run;
     std::string file;
 };
-
-std::string ReadAll(const std::string& file)
-{
-    if (file == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw UsageError("cannot read " + file + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 host::RunRequest RequestFor(const SessionStep& step, const RunOptions& options)
 {
@@ -49,8 +35,8 @@ host::RunRequest RequestFor(const SessionStep& step, const RunOptions& options)
 
 int RunSession(const SessionArguments& arguments)
 {
-    const std::string name = arguments.file == "-" ? "<stdin>" : arguments.file;
-    const SessionParse script = ParseSession(ReadAll(arguments.file), name);
+    const std::string name = ScriptSourceName(arguments.file);
+    const SessionParse script = ParseSession(ReadScriptFile(arguments.file), name);
     if (!script.error.empty()) throw UsageError(script.error);
 
     host::Editor editor;
