@@ -40,7 +40,7 @@ TEST(ValidatorProgress, EveryStageAndEveryCaseReachesTheObserverInOrder)
 TEST(HostOperationNames, EveryOperationTheScenariosReachIsListed)
 {
     const ModuleUnderTest module = ModuleUnderTest::Open(KESTROW_PLUGIN_MODULE);
-    const std::vector<std::string>& listed = HostOperations();
+    const std::vector<std::string>& listed = host::HostOperations();
     std::set<std::string> reached;
     for (const Scenario& scenario : Scenarios()) {
         const CaseResult result = RunCase(CaseId::ForScenario(scenario.name), module);
