@@ -64,6 +64,8 @@ InputFile ReadInputFile(const std::string& path, size_t limit)
     // The kind is known before opening: opening a pipe would wait for a writer.
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
+    // In the same words on every system.
+    if (status.type() == fs::file_type::not_found) return {std::nullopt, "no such file or directory"};
     if (error) return {std::nullopt, SystemReason(error)};
     const std::string refused = RefusedKind(status.type());
     if (!refused.empty()) return {std::nullopt, refused};

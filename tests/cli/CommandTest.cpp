@@ -190,15 +190,16 @@ TEST(KestrowCommand, InputFilesThatAreNoFilesOrTooLargeAreRefusedAtOnce)
         {{"play", "--module", module, "--dialog", folder}, kNoInput, "a folder, not a file"},
         {{"play", "--module", module, "--dialog", bigScript}, kNoInput, "larger than 16 MiB"},
         {{"play", "--module", module, "--dialog", ""}, kNoInput, "--dialog: no file name given"},
-        {{"resources", "--module", folder}, kNoInput, "a folder, not a file"},
-        {{"resources", "--module", bigModule}, kNoInput, "larger than 64 MiB"},
         {{"session", "--module", module, "-"}, bigScript, "cannot read standard input: larger than 16 MiB"},
     };
 #ifndef _WIN32
     const std::string fifo = TempPath("fifo");
     std::remove(fifo.c_str());
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Windows reads a module's resources through its loader, not as a file.
     const std::vector<Case> special = {
+        {{"resources", "--module", folder}, kNoInput, "a folder, not a file"},
+        {{"resources", "--module", bigModule}, kNoInput, "larger than 64 MiB"},
         {{"session", "--module", module, "/dev/zero"}, kNoInput, "/dev/zero: a device, not a regular file"},
         {{"session", "--module", module, fifo}, kNoInput, "a pipe, not a regular file (give - to read standard input)"},
         {{"play", "--module", module, "--dialog", "/dev/zero"}, kNoInput, "a device, not a regular file"},
@@ -250,18 +251,24 @@ TEST(KestrowCommand, EchoedInputIsEscapedAndLongInputCut)
         std::vector<std::string> args;
         std::string said;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {{"session", "--module", module, WriteTemp("steps", "play Top=1\n" + longWord + " 1\n")},
          ":2: unknown step '\\x1B[2J" + std::string(56, 'z') + "...' (expected"},
         {{"play", "--module", module, "--dialog", WriteTemp("dialog", "click\x07 ok\n")},
          ":1: unknown dialog step 'click\\x07'"},
         {{"play", "--module", module, "--dialog", WriteTemp("item", "click \xE9t\xE9\n")},
          "unknown item '\\xE9t\\xE9'"},
+    };
+#ifndef _WIN32
+    // Control characters in arguments (cmd.exe would not pass them on).
+    const std::vector<Case> arguments = {
         {{"play", "--module", module, "Top=1\r\n2"}, "bad item 'Top=1\\r\\n2'"},
         {{"play", "--module", module, "--doc", "\x1B]0;title\x07"}, "bad document '\\x1B]0;title\\x07'"},
         {{"play\x1B[1m"}, "unknown subcommand 'play\\x1B[1m'"},
         {{"play", "--module", module, "--\x1B"}, "--\\x1B"},
     };
+    cases.insert(cases.end(), arguments.begin(), arguments.end());
+#endif
     for (const auto& c : cases) {
         const Outcome outcome = Kestrow(c.args);
         EXPECT_EQ(outcome.exit, 2) << outcome.err;
