@@ -13,7 +13,7 @@ std::string ReadScriptFile(const std::string& path)
 {
     files::InputFile file = files::ReadInputFile(path, files::kScriptLimit);
     if (!file.bytes) {
-        const std::string what = path == "-" ? "standard input" : OneLine(path);
+        const std::string what = path == "-" ? "standard input" : path.empty() ? "''" : OneLine(path);
         throw UsageError("cannot read " + what + ": " + file.error);
     }
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

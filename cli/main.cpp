@@ -12,13 +12,24 @@ namespace {
 
 using namespace kestrow::cli;
 
+std::vector<std::string> SubcommandNames()
+{
+    std::vector<std::string> names;
+    for (const Command& command : Commands()) names.push_back(command.name);
+    return names;
+}
+
+std::string SubcommandRequired()
+{
+    return "a subcommand is required: " + NameList(SubcommandNames()) + " (kestrow help describes them)";
+}
+
 // The first word that is no option must name a subcommand: one line that
 // says which was meant instead of the parser's "A subcommand is required".
 std::string SubcommandProblem(int argc, char** argv)
 {
-    std::vector<std::string> names;
-    for (const Command& command : Commands()) names.push_back(command.name);
-    if (argc < 2) return "a subcommand is required: " + NameList(names) + " (kestrow help describes them)";
+    const std::vector<std::string> names = SubcommandNames();
+    if (argc < 2) return SubcommandRequired();
     const std::string word = argv[1];
     if (word.empty() || word[0] == '-') return "";
     for (const std::string& name : names)
@@ -49,7 +60,8 @@ int main(int argc, char** argv)
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0) return app.exit(error);
-        std::cerr << "kestrow: " << OneLine(error.what()) << "\n";
+        const bool noSubcommand = dynamic_cast<const CLI::RequiredError*>(&error) && app.get_subcommands().empty();
+        std::cerr << "kestrow: " << (noSubcommand ? SubcommandRequired() : OneLine(error.what())) << "\n";
         return 2;
     } catch (const UsageError& error) {
         std::cerr << "kestrow: " << OneLine(error.what()) << "\n";

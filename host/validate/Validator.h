@@ -50,7 +50,7 @@ struct Summary {
 // chosen scenarios, each with its fault sweep, then the random descriptor
 // sessions and the random dialog sessions.
 struct Progress {
-    std::string stage;    // "scenario absolute-mm", "random descriptor sessions", ...
+    std::string stage;         // "scenario absolute-mm", "random descriptor sessions", ...
     unsigned stageNumber = 0;  // from 1
     unsigned stages = 0;
     unsigned cases = 0;        // cases run so far, in all stages

@@ -310,6 +310,10 @@ TEST(KestrowCommand, UnknownSubcommandsNameTheNearestOne)
         {{"frobnicate"},
          "kestrow: unknown subcommand 'frobnicate'; expected play, session, about, resources, validate, help\n"},
         {{"help", "validat"}, "kestrow: no subcommand is named 'validat'; did you mean 'validate'?\n"},
+        {{}, "kestrow: a subcommand is required: play, session, about, resources, validate, help (kestrow help "
+             "describes them)\n"},
+        {{"--frobnicate"}, "kestrow: a subcommand is required: play, session, about, resources, validate, help "
+                           "(kestrow help describes them)\n"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Kestrow(c.args);
