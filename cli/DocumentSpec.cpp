@@ -1,5 +1,7 @@
 #include "DocumentSpec.h"
 
+#include "Escaping.h"
+
 #include "ItemParser.h"
 #include "editor/Document.h"
 
@@ -21,7 +23,7 @@ std::optional<int32_t> ParsePixels(std::string_view text)
 
 DocumentSpecParse ParseDocumentSpec(std::string_view text)
 {
-    const std::string quoted = "bad document '" + std::string(text) + "': ";
+    const std::string quoted = "bad document " + Echo(text) + ": ";
     const size_t at = text.find('@');
     const std::string_view size = text.substr(0, at);
     const size_t x = size.find_first_of("xX");

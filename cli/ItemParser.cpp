@@ -1,5 +1,6 @@
 #include "ItemParser.h"
 
+#include "Escaping.h"
 #include "ItemTerms.h"
 
 #include "model/ActionList.h"
@@ -19,7 +20,7 @@ using host::FourCodeText;
 
 ItemParse Fail(std::string_view text, const std::string& why)
 {
-    return ItemParse{std::nullopt, "bad item '" + std::string(text) + "': " + why, ""};
+    return ItemParse{std::nullopt, "bad item " + Echo(text) + ": " + why, ""};
 }
 
 std::string_view WithoutPlus(std::string_view text)
@@ -41,7 +42,7 @@ std::optional<int32_t> ParseInteger(std::string_view text)
 std::optional<FourCode> ParseCode(std::string_view text, const char* what, std::string& why)
 {
     if (auto code = FourCodeFromText(text)) return code;
-    why = std::string(what) + " '" + std::string(text) + "' must be one to four printable characters";
+    why = std::string(what) + " " + Echo(text) + " must be one to four printable characters";
     return std::nullopt;
 }
 
@@ -125,14 +126,14 @@ ItemParse ParseValue(FourCode key, std::string_view value, std::string_view text
     const size_t colon = value.find(':');
     if (colon == std::string_view::npos) {
         const auto number = ParseNumber(value);
-        if (!number) return Fail(text, "'" + std::string(value) + "' is not a finite decimal number");
+        if (!number) return Fail(text, Echo(value) + " is not a finite decimal number");
         return ItemParse{host::Item{key, host::itemtype::kFloat, *number}, "", ""};
     }
     const std::string_view form = value.substr(0, colon);
     const std::string_view rest = value.substr(colon + 1);
     if (form == "int") {
         const auto integer = ParseInteger(rest);
-        if (!integer) return Fail(text, "'" + std::string(rest) + "' is not a 32-bit integer");
+        if (!integer) return Fail(text, Echo(rest) + " is not a 32-bit integer");
         return ItemParse{host::Item{key, host::itemtype::kInteger, *integer}, "", ""};
     }
     if (form == "text") return ItemParse{host::Item{key, host::itemtype::kText, std::string(rest)}, "", ""};
@@ -143,7 +144,7 @@ ItemParse ParseValue(FourCode key, std::string_view value, std::string_view text
         if (!unit) return Fail(text, why);
         const std::string_view digits = rest.substr(second + 1);
         const auto number = ParseNumber(digits);
-        if (!number) return Fail(text, "'" + std::string(digits) + "' is not a finite decimal number");
+        if (!number) return Fail(text, Echo(digits) + " is not a finite decimal number");
         return ItemParse{host::Item{key, host::itemtype::kUnitFloat, host::UnitFloat{*unit, *number}}, "", ""};
     }
     const auto type = ParseCode(form, "enumeration type", why);

@@ -1,6 +1,7 @@
 #include "SessionScript.h"
 
 #include "DialogScript.h"
+#include "Escaping.h"
 #include "ItemParser.h"
 
 namespace kestrow::cli {
@@ -75,7 +76,7 @@ std::string ReadStep(const std::vector<std::string>& words, const ItemTerms* ter
         return "";
     }
     if (command == "end") return "end without a dialog block";
-    return "unknown step '" + command + "' (expected document, play, dialog or call)";
+    return "unknown step " + Echo(command) + " (expected document, play, dialog or call)";
 }
 
 }  // namespace

@@ -32,7 +32,11 @@ int RunPlay(const PlayArguments& arguments)
     const ModuleTerms terms = arguments.items.empty() ? ModuleTerms{} : ReadModuleTerms(module);
     DescriptorParse descriptor = BuildDescriptor(arguments.items, arguments.empty, terms.Get());
     if (!descriptor.error.empty()) throw UsageError(descriptor.error);
-    // A dialog script or picture asks for the interactive run.
+    // Without a script the dialog would only open and be cancelled: there
+    // would be nothing worth drawing.
+    if (!arguments.dialog.render.empty() && arguments.dialog.script.empty())
+        throw UsageError("--render draws the dialog of a scripted run: give --dialog SCRIPT too");
+    // A dialog script asks for the interactive run.
     std::unique_ptr<DialogRun> dialog;
     if (arguments.dialog.Wanted()) dialog = std::make_unique<DialogRun>(arguments.dialog);
 

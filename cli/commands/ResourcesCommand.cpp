@@ -210,7 +210,13 @@ void PrintDeclarations(const json& d, std::ostream& out)
 int RunResources(const ResourcesArguments& arguments)
 {
     const std::string path = arguments.module.empty() ? DefaultModulePath() : arguments.module;
-    const json declarations = Declarations(path);
+    json declarations;
+    try {
+        declarations = Declarations(path);
+    } catch (const res::ResourceError& error) {
+        // A file that cannot be read or holds no good resources is a bad file.
+        throw UsageError(error.what());
+    }
     if (arguments.json) std::cout << declarations.dump(2) << "\n";
     else PrintDeclarations(declarations, std::cout);
     return 0;

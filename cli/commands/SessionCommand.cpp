@@ -6,15 +6,11 @@
 #include "ReportJson.h"
 #include "ReportText.h"
 #include "RunSupport.h"
+#include "ScriptFile.h"
 #include "SessionScript.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 
 namespace kestrow::cli {
 namespace {
@@ -24,16 +20,6 @@ struct SessionArguments {
     bool strict = false;
     std::string file;
 };
-
-std::string ReadAll(const std::string& file)
-{
-    if (file == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw UsageError("cannot read " + file + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 host::RunRequest RequestFor(const SessionStep& step, const RunOptions& options)
 {
@@ -51,8 +37,8 @@ host::RunRequest RequestFor(const SessionStep& step, const RunOptions& options)
 
 int RunSession(const SessionArguments& arguments)
 {
-    const std::string name = arguments.file == "-" ? "<stdin>" : arguments.file;
-    const std::string text = ReadAll(arguments.file);
+    const std::string name = ScriptSourceName(arguments.file);
+    const std::string text = ReadScriptFile(arguments.file);
     const ModuleTerms terms = ReadModuleTerms(arguments.run.module.empty() ? DefaultModulePath() : arguments.run.module);
     const SessionParse script = ParseSession(text, name, terms.Get());
     if (!script.error.empty()) throw UsageError(script.error);

@@ -7,9 +7,9 @@
 #include "resources/ResFile.h"
 #include "resources/ResourceError.h"
 
+#include "files/InputFile.h"
+
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #ifndef KESTROW_RESOURCE_SECTION
 #define KESTROW_RESOURCE_SECTION ".kestrow_resources"
@@ -19,13 +19,9 @@ namespace kestrow::resources {
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw ResourceError(path + ": cannot open the file");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw ResourceError(path + ": cannot read the file");
-    return bytes;
+    const files::InputFile file = files::ReadInputFile(path, files::kResourceFileLimit);
+    if (!file.bytes) throw ResourceError(path + ": " + file.error);
+    return std::vector<uint8_t>(file.bytes->begin(), file.bytes->end());
 }
 
 #ifndef _WIN32

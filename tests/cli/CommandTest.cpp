@@ -4,10 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <sys/wait.h>
 #endif
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -76,19 +79,30 @@ std::string WriteTemp(const std::string& name, const std::string& text)
     return path;
 }
 
-// Runs kestrow with `args`; `input`, when given, is its standard input.
-Outcome Kestrow(const std::vector<std::string>& args, const std::string& input = "")
+// Runs kestrow with `args`, its standard input read from the file `inputPath`.
+Outcome KestrowReading(const std::vector<std::string>& args, const std::string& inputPath)
 {
     const std::string base = TempPath("kestrow_run");
+#ifdef _WIN32
     std::string command = Quote(KESTROW_COMMAND);
+#else
+    // A command that hangs fails the test instead of stopping the suite.
+    std::string command = "timeout 120 " + Quote(KESTROW_COMMAND);
+#endif
     for (const auto& arg : args) command += " " + Quote(arg);
-    command += " < " + (input.empty() ? std::string(kNoInput) : Quote(WriteTemp("kestrow_stdin", input)));
+    command += " < " + (inputPath == kNoInput ? inputPath : Quote(inputPath));
     command += " > " + Quote(base + ".out") + " 2> " + Quote(base + ".err");
     Outcome outcome;
     outcome.exit = ExitCode(RunShell(command));
     outcome.out = ReadFile(base + ".out");
     outcome.err = ReadFile(base + ".err");
     return outcome;
+}
+
+// Runs kestrow with `args`; `input`, when given, is its standard input.
+Outcome Kestrow(const std::vector<std::string>& args, const std::string& input = "")
+{
+    return KestrowReading(args, input.empty() ? std::string(kNoInput) : WriteTemp("kestrow_stdin", input));
 }
 
 size_t Lines(const std::string& text)
@@ -179,6 +193,250 @@ TEST(KestrowCommand, ItemsAreSaidUncheckedWithoutATerminologyAndRefusedWhenStric
         }
         EXPECT_EQ(outcome.out.empty(), c.exit == 2) << shown << outcome.out;
     }
+}
+
+
+// A sparse file of `size` bytes, written in no time.
+std::string SizedTemp(const std::string& name, uintmax_t size)
+{
+    const std::string path = WriteTemp(name, "");
+    std::filesystem::resize_file(path, size);
+    return path;
+}
+
+// Every file the command reads is looked at before it is read and read with
+// a limit: a folder, a device, a pipe or a huge file is refused at once, in
+// one line with the reason, exit status 2.
+TEST(KestrowCommand, InputFilesThatAreNoFilesOrTooLargeAreRefusedAtOnce)
+{
+    const std::string module = KESTROW_TEST_MODULE;
+    const std::string folder = ::testing::TempDir();
+    const std::string bigScript = SizedTemp("big_script", (16u << 20) + 1);
+    const std::string bigModule = SizedTemp("big_module", (64u << 20) + 1);
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;  // standard input: a file's path
+        std::string said;
+    };
+    std::vector<Case> cases = {
+        {{"session", "--module", module, folder}, kNoInput, "a folder, not a file"},
+        {{"session", "--module", module, bigScript}, kNoInput, "larger than 16 MiB"},
+        {{"session", "--module", module, folder + "/no-such-file.txt"}, kNoInput, "no such file or directory"},
+        {{"session", "--module", module, ""}, kNoInput, "no file name given"},
+        {{"play", "--module", module, "--dialog", folder}, kNoInput, "a folder, not a file"},
+        {{"play", "--module", module, "--dialog", bigScript}, kNoInput, "larger than 16 MiB"},
+        {{"play", "--module", module, "--dialog", ""}, kNoInput, "--dialog: no file name given"},
+        {{"session", "--module", module, "-"}, bigScript, "cannot read standard input: larger than 16 MiB"},
+    };
+#ifndef _WIN32
+    const std::string fifo = TempPath("fifo");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Windows reads a module's resources through its loader, not as a file.
+    const std::vector<Case> special = {
+        {{"resources", "--module", folder}, kNoInput, "a folder, not a file"},
+        {{"resources", "--module", bigModule}, kNoInput, "larger than 64 MiB"},
+        {{"session", "--module", module, "/dev/zero"}, kNoInput, "/dev/zero: a device, not a regular file"},
+        {{"session", "--module", module, fifo}, kNoInput, "a pipe, not a regular file (give - to read standard input)"},
+        {{"play", "--module", module, "--dialog", "/dev/zero"}, kNoInput, "a device, not a regular file"},
+        {{"resources", "--module", "/dev/zero"}, kNoInput, "a device, not a regular file"},
+        {{"session", "--module", module, "-"}, "/dev/zero", "cannot read standard input: larger than 16 MiB"},
+        {{"play", "--module", module, "--dialog", "-"}, "/dev/zero", "cannot read standard input: larger than 16 MiB"},
+    };
+    cases.insert(cases.end(), special.begin(), special.end());
+#endif
+    for (const auto& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        const Outcome outcome = KestrowReading(c.args, c.input);
+        const auto took = std::chrono::steady_clock::now() - start;
+        std::string shown;
+        for (const auto& arg : c.args) shown += arg + " ";
+        EXPECT_EQ(outcome.exit, 2) << shown << outcome.err;
+        EXPECT_EQ(Lines(outcome.err), 1u) << shown << outcome.err;
+        EXPECT_NE(outcome.err.find(c.said), std::string::npos) << shown << outcome.err;
+        EXPECT_TRUE(outcome.out.empty()) << shown << outcome.out;
+        EXPECT_LT(took, std::chrono::seconds(20)) << shown;
+    }
+#ifndef _WIN32
+    std::remove(fifo.c_str());
+#endif
+    std::remove(bigScript.c_str());
+    std::remove(bigModule.c_str());
+}
+
+TEST(KestrowCommand, AByteOrderMarkBeforeTheFirstStepIsSkipped)
+{
+    const std::string text = "\xEF\xBB\xBF" "document 100x50\nplay Wdth=int:5\n";
+    const Outcome fromFile = Kestrow({"session", "--json", "--module", KESTROW_TEST_MODULE, WriteTemp("bom", text)});
+    const Outcome fromInput = Kestrow({"session", "--json", "--module", KESTROW_TEST_MODULE, "-"}, text);
+    for (const Outcome& outcome : {fromFile, fromInput}) {
+        ASSERT_EQ(outcome.exit, 0) << outcome.err;
+        const auto runs = nlohmann::json::parse(outcome.out);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0]["document"]["width"], 105) << "the document step was read";
+    }
+}
+
+// Input echoed in an error comes out escaped and, when long, cut: the line
+// stays one line, readable, and free of terminal control sequences.
+TEST(KestrowCommand, EchoedInputIsEscapedAndLongInputCut)
+{
+    const std::string module = KESTROW_TEST_MODULE;
+    const std::string longWord = "\x1B[2J" + std::string(200, 'z');
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+    };
+    std::vector<Case> cases = {
+        {{"session", "--module", module, WriteTemp("steps", "play Top=1\n" + longWord + " 1\n")},
+         ":2: unknown step '\\x1B[2J" + std::string(56, 'z') + "...' (expected"},
+        {{"play", "--module", module, "--dialog", WriteTemp("dialog", "click\x07 ok\n")},
+         ":1: unknown dialog step 'click\\x07'"},
+        {{"play", "--module", module, "--dialog", WriteTemp("item", "click \xE9t\xE9\n")},
+         "unknown item '\\xE9t\\xE9'"},
+    };
+#ifndef _WIN32
+    // Control characters in arguments (cmd.exe would not pass them on).
+    const std::vector<Case> arguments = {
+        {{"play", "--module", module, "Top=1\r\n2"}, "bad item 'Top=1\\r\\n2'"},
+        {{"play", "--module", module, "--doc", "\x1B]0;title\x07"}, "bad document '\\x1B]0;title\\x07'"},
+        {{"play\x1B[1m"}, "unknown subcommand 'play\\x1B[1m'"},
+        {{"play", "--module", module, "--\x1B"}, "--\\x1B"},
+    };
+    cases.insert(cases.end(), arguments.begin(), arguments.end());
+#endif
+    for (const auto& c : cases) {
+        const Outcome outcome = Kestrow(c.args);
+        EXPECT_EQ(outcome.exit, 2) << outcome.err;
+        EXPECT_EQ(Lines(outcome.err), 1u) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.said), std::string::npos) << c.said << "\n" << outcome.err;
+        for (char ch : outcome.err.substr(0, outcome.err.size() - 1))
+            EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == '\x7F') << "raw control character in " << outcome.err;
+        EXPECT_LT(outcome.err.size(), 400u) << outcome.err;
+    }
+}
+
+TEST(KestrowCommand, HelpAndVersionPrintAndExitWithZero)
+{
+    const Outcome help = Kestrow({"help"});
+    EXPECT_EQ(help.exit, 0) << help.err;
+    EXPECT_EQ(help.out, Kestrow({"--help"}).out);
+    for (const char* name : {"play", "session", "about", "resources", "validate", "help"})
+        EXPECT_NE(help.out.find(name), std::string::npos) << name << "\n" << help.out;
+
+    const Outcome playHelp = Kestrow({"help", "play"});
+    EXPECT_EQ(playHelp.exit, 0) << playHelp.err;
+    EXPECT_EQ(playHelp.out, Kestrow({"play", "--help"}).out);
+    EXPECT_NE(playHelp.out.find("--dialog"), std::string::npos) << playHelp.out;
+
+    const Outcome version = Kestrow({"--version"});
+    EXPECT_EQ(version.exit, 0);
+    EXPECT_EQ(version.out, "kestrow " KESTROW_VERSION "\n");
+}
+
+TEST(KestrowCommand, UnknownSubcommandsNameTheNearestOne)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"plya", "Top=1"}, "kestrow: unknown subcommand 'plya'; did you mean 'play'?\n"},
+        {{"sesion", "x.txt"}, "kestrow: unknown subcommand 'sesion'; did you mean 'session'?\n"},
+        {{"frobnicate"},
+         "kestrow: unknown subcommand 'frobnicate'; expected play, session, about, resources, validate, help\n"},
+        {{"help", "validat"}, "kestrow: no subcommand is named 'validat'; did you mean 'validate'?\n"},
+        {{}, "kestrow: a subcommand is required: play, session, about, resources, validate, help (kestrow help "
+             "describes them)\n"},
+        {{"--frobnicate"}, "kestrow: a subcommand is required: play, session, about, resources, validate, help "
+                           "(kestrow help describes them)\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Kestrow(c.args);
+        EXPECT_EQ(outcome.exit, 2);
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+    }
+}
+
+TEST(KestrowCommand, RenderWithoutADialogScriptIsRefused)
+{
+    const std::string picture = TempPath("never.png");
+    std::remove(picture.c_str());
+    const Outcome outcome = Kestrow({"play", "--module", KESTROW_TEST_MODULE, "--render", picture, "Top=1"});
+    EXPECT_EQ(outcome.exit, 2);
+    EXPECT_EQ(outcome.err, "kestrow: --render draws the dialog of a scripted run: give --dialog SCRIPT too\n");
+    EXPECT_TRUE(outcome.out.empty()) << "nothing ran";
+    EXPECT_FALSE(std::ifstream(picture).good()) << "nothing was drawn";
+
+    const Outcome empty = Kestrow({"about", "--module", KESTROW_TEST_MODULE, "--render", ""});
+    EXPECT_EQ(empty.exit, 2);
+    EXPECT_NE(empty.err.find("--render: no file name given"), std::string::npos) << empty.err;
+}
+
+// validate checks its numbers and the names in --case and --scenario before
+// it runs anything, and says which names there are.
+TEST(KestrowValidate, BadNumbersAndUnknownNamesExitWithTwoAndOneLine)
+{
+    const std::string module = KESTROW_TEST_MODULE;
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {{"--runs", "-1"}, "--runs must be a whole number from 0 to 100000, not '-1'"},
+        {{"--runs", "100001"}, "--runs must be a whole number from 0 to 100000"},
+        {{"--runs", "1e3"}, "not '1e3'"},
+        {{"--runs", ""}, "not ''"},
+        {{"--seed", "-1"}, "--seed must be a whole number from 0 to 18446744073709551615, not '-1'"},
+        {{"--seed", "0x10"}, "not '0x10'"},
+        {{"--seed", "18446744073709551616"}, "--seed must be"},
+        {{"--timeout", "0"}, "--timeout must be a whole number from 1 to 3600"},
+        {{"--timeout", "86400"}, "--timeout must be"},
+        {{"--case", "absolute-mm/fail:Basic.IsEqual#0=-1"}, "with N from 1"},
+        {{"--case", "absolute-mm/fail:Basic.IsEqual#1=70000"}, "non-zero 16-bit STATUS"},
+        {{"--case", "descriptors/1#-1"}, "expected SEED#INDEX"},
+        {{"--scenario", "absolut-mm"}, "no scenario is named 'absolut-mm'; did you mean 'absolute-mm'? (scenarios: about, "},
+        {{"--case", "dialog-cancle"}, "no scenario is named 'dialog-cancle'; did you mean 'dialog-cancel'?"},
+        {{"--case", "about/fail:ActionDescriptr.Make#1=-1"},
+         "no suite of operations is named 'ActionDescriptr'; did you mean 'ActionDescriptor'? (expected Basic, "},
+        {{"--case", "about/fail:ActionControl.Ply#1=-1"},
+         "no operation is named 'ActionControl.Ply'; did you mean 'ActionControl.Play'? (ActionControl has "
+         "ActionControl.Get, ActionControl.Play, ActionControl.SuspendHistory)"},
+        {{"--case", "about/withhold:ADM Dialog Suit"},
+         "the editor offers no suite named 'ADM Dialog Suit'; did you mean 'ADM Dialog Suite'? (suites: "},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"validate", "--module", module};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome outcome = Kestrow(args);
+        EXPECT_EQ(outcome.exit, 2) << c.args.back() << "\n" << outcome.err;
+        EXPECT_EQ(Lines(outcome.err), 1u) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.said), std::string::npos) << c.said << "\n" << outcome.err;
+        EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+    }
+}
+
+TEST(KestrowValidate, ListNamesEveryScenarioWithWhatItDoes)
+{
+    const Outcome list = Kestrow({"validate", "--list"});
+    ASSERT_EQ(list.exit, 0) << list.err;
+    const Outcome json = Kestrow({"validate", "--list", "--json"});
+    ASSERT_EQ(json.exit, 0) << json.err;
+    const auto scenarios = nlohmann::json::parse(json.out);
+    ASSERT_GT(scenarios.size(), 30u);
+    EXPECT_EQ(Lines(list.out), scenarios.size()) << "one line each";
+    for (const auto& scenario : scenarios) {
+        const std::string name = scenario["name"];
+        const std::string summary = scenario["summary"];
+        EXPECT_FALSE(summary.empty()) << name;
+        const std::string lines = "\n" + list.out;
+        const size_t at = lines.find("\n" + name + " ");
+        ASSERT_NE(at, std::string::npos) << name;
+        const size_t end = lines.find('\n', at + 1);
+        EXPECT_EQ(lines.substr(end - summary.size(), summary.size()), summary) << name;
+    }
+    EXPECT_NE(list.out.find("dialog-cancel"), std::string::npos);
 }
 
 #ifdef KESTROW_PLUGIN_MODULE

@@ -1,4 +1,5 @@
 #include "DocumentSpec.h"
+#include "Escaping.h"
 #include "ItemParser.h"
 
 #include "model/ItemTypes.h"
@@ -109,7 +110,8 @@ TEST(ItemParser, RefusesBadItemsNamingThem)
     for (const char* text : bad) {
         const ItemParse parsed = ParseItem(text);
         EXPECT_FALSE(parsed.item) << text;
-        EXPECT_NE(parsed.error.find(std::string("'") + text + "'"), std::string::npos) << parsed.error;
+        // Named as typed, a control character escaped.
+        EXPECT_NE(parsed.error.find(Echo(text)), std::string::npos) << parsed.error;
     }
 }
 
