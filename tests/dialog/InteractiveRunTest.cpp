@@ -38,6 +38,7 @@ protected:
         host::RunReport report = editor.Run(request);
         editor.dialogs().SetScript(nullptr);
         EXPECT_EQ(player->Failure(), "");
+        EXPECT_EQ(player->StepsRun(), parse.steps.size()) << "a dialog closed before every step ran";
         EXPECT_TRUE(report.Problems().empty()) << report.Problems().front();
         return report;
     }
