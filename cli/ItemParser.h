@@ -44,7 +44,4 @@ struct DescriptorParse {
 // with `empty` are an error.
 DescriptorParse BuildDescriptor(const std::vector<std::string>& items, bool empty);
 
-// A finite decimal number, the whole text; nullopt otherwise.
-std::optional<double> ParseNumber(std::string_view text);
-
 }  // namespace kestrow::cli

@@ -1,7 +1,7 @@
 // kestrow play: one "Do It" run of the plug-in on one document.
 #include "Commands.h"
 #include "DialogRun.h"
-#include "DocumentSpec.h"
+#include "editor/DocumentSize.h"
 #include "ItemParser.h"
 #include "ReportJson.h"
 #include "ReportText.h"
@@ -24,7 +24,7 @@ struct PlayArguments {
 
 int RunPlay(const PlayArguments& arguments)
 {
-    const DocumentSpecParse document = ParseDocumentSpec(arguments.document);
+    const host::DocumentSizeParse document = host::ParseDocumentSize(arguments.document);
     if (!document.size) throw UsageError(document.error);
     DescriptorParse descriptor = BuildDescriptor(arguments.items, arguments.empty);
     if (!descriptor.error.empty()) throw UsageError(descriptor.error);

@@ -125,7 +125,7 @@ void AddPairs(std::vector<Scenario>& out)
 
 void AddUnitScenarios(std::vector<Scenario>& out)
 {
-    const DocumentSize document{1000, 500, 150};
+    const host::DocumentSize document{1000, 500, 150};
     for (size_t i = 0; i < std::size(kUnits); ++i) {
         const UnitCase& unit = kUnits[i];
         const UnitValues& v = kValues[i];
@@ -166,7 +166,7 @@ void AddLifetimeScenarios(std::vector<Scenario>& out)
 void AddDialogScenarios(std::vector<Scenario>& out)
 {
     using namespace item;
-    const DocumentSize document{1000, 500, 150};
+    const host::DocumentSize document{1000, 500, 150};
     auto add = [&](std::string name, std::string summary, std::vector<Step> steps) {
         out.push_back({std::move(name), std::move(summary), document, std::move(steps), true});
     };
