@@ -65,8 +65,8 @@ int RunExitStatus(const host::RunReport& report, const std::string& context, std
             << host::status::StatusText(event.status) << ")\n";
         status = 1;
     }
-    if (report.result == -128) {
-        err << "kestrow: " << context << "cancelled (the plug-in returned -128)\n";
+    if (report.result == kPlugStatusCancelled) {
+        err << "kestrow: " << context << "cancelled (the plug-in returned " << report.result << ")\n";
         status = 1;
     } else if (report.result != 0) {
         err << "kestrow: " << context << "the plug-in returned " << report.result << "\n";

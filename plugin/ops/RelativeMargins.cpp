@@ -54,7 +54,7 @@ PlugStatus PlayMarginResize(int32_t sideItem, double newDimension, FourCode even
 
     const SideEvent* side = FindSide(sideItem);
     if (side == nullptr)
-        return kStatusParameter;
+        return kPlugStatusParameterMissing;
 
     ActionDescriptorHandle descriptor = nullptr;
     ActionDescriptorHandle result = nullptr;

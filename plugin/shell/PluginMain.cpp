@@ -58,8 +58,8 @@ PlugStatus HOSTCALL RunCanvasCommand(ActionParameters* parameters)
             dialogSuite->Modal(s.pluginRef, "Canvas", kMainDialogId, 0, MainDialogInit, nullptr, 0);
         s.dialogRunning = false;
         if (modalResult == 0) {
-            s.runResult = kStatusCancelled;
-            return kStatusCancelled;
+            s.runResult = kPlugStatusCancelled;
+            return kPlugStatusCancelled;
         }
     } else if (s.absoluteMode) {
         ExecuteAbsolute(s.unitsIndex, s.changedDims);
@@ -76,7 +76,7 @@ extern "C" KESTROW_EXPORT PlugStatus HOSTCALL PluginMain(const char* caller, con
 {
     const PluginMessage* record = static_cast<const PluginMessage*>(message);
     if (record == nullptr)
-        return kStatusSuiteMissing;
+        return kPlugStatusSuiteMissing;
 
     basicSuite = record->basicSuite;
     gCanvasState.pluginRef = record->pluginRef;
@@ -84,7 +84,7 @@ extern "C" KESTROW_EXPORT PlugStatus HOSTCALL PluginMain(const char* caller, con
     if (AcquireSuites(basicSuite, SuiteTable, kSuiteCount) != 0) {
         // Give back whatever was acquired before the failing row.
         ReleaseSuites(basicSuite, SuiteTable, kSuiteCount);
-        return kStatusSuiteMissing;
+        return kPlugStatusSuiteMissing;
     }
 
     PlugStatus result = 0;

@@ -242,7 +242,7 @@ TEST_F(PluginTest, WriteParametersRecordsNoSizeWithoutAnAnchor)
     s.anchor = 0;  // a dialog manager that failed to name the button clicked
     s.changedDims = kChangedWidth;
     ActionParameters parameters{kPlayWithoutDialog, 1, nullptr};
-    EXPECT_EQ(WriteParameters(&parameters), kStatusParameter);
+    EXPECT_EQ(WriteParameters(&parameters), kPlugStatusParameterMissing);
     EXPECT_EQ(parameters.descriptor, nullptr);
 }
 
