@@ -7,35 +7,22 @@
 #include "model/Descriptor.h"
 #include "model/FourCodeText.h"
 #include "model/ItemTypes.h"
+#include "model/NumberText.h"
 #include "model/Reference.h"
 
 #include <charconv>
-#include <cmath>
 
 namespace kestrow::cli {
 namespace {
 
 using host::FourCodeFromText;
 using host::FourCodeText;
+using host::ParseInteger;
+using host::ParseNumber;
 
 ItemParse Fail(std::string_view text, const std::string& why)
 {
     return ItemParse{std::nullopt, "bad item " + Echo(text) + ": " + why, ""};
-}
-
-std::string_view WithoutPlus(std::string_view text)
-{
-    if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
-    return text;
-}
-
-std::optional<int32_t> ParseInteger(std::string_view text)
-{
-    text = WithoutPlus(text);
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 // A code of one to four printable characters, or the reason it is not one.
@@ -99,16 +86,6 @@ std::string FormatValue(const host::Item& item)
 }
 
 }  // namespace
-
-std::optional<double> ParseNumber(std::string_view text)
-{
-    text = WithoutPlus(text);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 ItemParse ParseItem(std::string_view text)
 {

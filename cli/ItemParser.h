@@ -57,7 +57,4 @@ struct DescriptorParse {
 // of ParseItem alone.
 DescriptorParse BuildDescriptor(const std::vector<std::string>& items, bool empty, const ItemTerms* terms = nullptr);
 
-// A finite decimal number, the whole text; nullopt otherwise.
-std::optional<double> ParseNumber(std::string_view text);
-
 }  // namespace kestrow::cli

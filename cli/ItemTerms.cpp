@@ -2,6 +2,7 @@
 
 #include "model/FourCodeText.h"
 #include "model/ItemTypes.h"
+#include "model/NumberText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -180,7 +181,7 @@ ItemParse ItemTerms::ReadUnder(const resources::TermParameter& key, bool named, 
                                std::string_view text) const
 {
     const bool bare = value.find(':') == std::string_view::npos;
-    const auto number = bare ? ParseNumber(value) : std::nullopt;
+    const auto number = bare ? host::ParseNumber(value) : std::nullopt;
     // An enumeration value by its code or its name.
     const res::TermEnumeration* enumeration = terminology_.FindEnumeration(key.type);
     if (enumeration && bare && !number) {

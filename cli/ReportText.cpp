@@ -22,7 +22,7 @@ void PrintReport(const host::RunReport& report, std::ostream& out)
 {
     out << report.caller << " / " << report.selector;
     if (report.parametersPassed) out << " (play option " << report.playOption << ")";
-    out << ": result " << report.result << (report.result == -128 ? " (cancelled)" : "") << "\n";
+    out << ": result " << report.result << (report.result == kPlugStatusCancelled ? " (cancelled)" : "") << "\n";
     for (const auto& dialog : report.dialogs) {
         out << "  dialog \"" << dialog.name << "\" " << dialog.resourceId << " ended with " << dialog.result
             << (dialog.built ? "" : " (no dialog resource: no items)") << "\n";

@@ -75,8 +75,8 @@ int RunExitStatus(const host::RunReport& report, const std::string& context, std
             << "\n";
         status = 1;
     }
-    if (report.result == -128) {
-        err << "kestrow: " << context << "cancelled (the plug-in returned -128)\n";
+    if (report.result == kPlugStatusCancelled) {
+        err << "kestrow: " << context << "cancelled (the plug-in returned " << report.result << ")\n";
         status = 1;
     } else if (cause) {
         err << "kestrow: " << context << "the command failed: " << refusal(*cause) << "\n";

@@ -48,7 +48,7 @@ std::string ReadStep(const std::vector<std::string>& words, const ItemTerms* ter
     const std::string& command = words[0];
     if (command == "document") {
         if (words.size() != 2) return "document takes one WIDTHxHEIGHT[@PPI]";
-        DocumentSpecParse parsed = ParseDocumentSpec(words[1]);
+        host::DocumentSizeParse parsed = host::ParseDocumentSize(words[1]);
         if (!parsed.size) return parsed.error;
         step.kind = SessionStep::Kind::Document;
         step.document = *parsed.size;

@@ -16,8 +16,8 @@
 // inside a word ('#Pxl') is part of it.
 #pragma once
 
-#include "DocumentSpec.h"
 #include "dialog/ScriptPlayer.h"
+#include "editor/DocumentSize.h"
 #include "model/Descriptor.h"
 
 #include <optional>
@@ -31,7 +31,7 @@ struct SessionStep {
     enum class Kind { Document, Play, Call, Dialog };
     Kind kind;
     int line;
-    DocumentSpec document;                   // Document
+    host::DocumentSize document;             // Document
     std::optional<host::Descriptor> descriptor;  // Play, Dialog: nullopt hands in no descriptor
     std::string caller;                      // Call
     std::string selector;                    // Call

@@ -1,8 +1,8 @@
 // kestrow play: one "Do It" run of the plug-in on one document.
 #include "Commands.h"
 #include "DialogRun.h"
-#include "DocumentSpec.h"
 #include "ItemChecks.h"
+#include "editor/DocumentSize.h"
 #include "ItemParser.h"
 #include "ReportJson.h"
 #include "ReportText.h"
@@ -26,7 +26,7 @@ struct PlayArguments {
 
 int RunPlay(const PlayArguments& arguments)
 {
-    const DocumentSpecParse document = ParseDocumentSpec(arguments.document);
+    const host::DocumentSizeParse document = host::ParseDocumentSize(arguments.document);
     if (!document.size) throw UsageError(document.error);
     const std::string module = arguments.run.module.empty() ? DefaultModulePath() : arguments.run.module;
     const ModuleTerms terms = arguments.items.empty() ? ModuleTerms{} : ReadModuleTerms(module);

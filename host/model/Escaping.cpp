@@ -1,9 +1,9 @@
-#include "Escaping.h"
+#include "model/Escaping.h"
 
 #include <cstdio>
 #include <limits>
 
-namespace kestrow::cli {
+namespace kestrow::host {
 namespace {
 
 // The length of the well-formed UTF-8 sequence at the start of `text`,
@@ -87,4 +87,4 @@ std::string OneLine(std::string_view text)
     return Escape(text, false, std::numeric_limits<size_t>::max(), cut);
 }
 
-}  // namespace kestrow::cli
+}  // namespace kestrow::host
