@@ -33,17 +33,22 @@ int RunOneCase(const ValidateArguments& arguments, const std::string& module)
     std::string error;
     const auto id = validate::ParseCaseId(arguments.caseId, error);
     if (!id) throw UsageError("bad --case '" + arguments.caseId + "': " + error);
-    validate::CaseResult result;
     try {
+        validate::ScenarioFor(*id);
+    } catch (const std::invalid_argument& bad) {
+        throw UsageError("bad --case '" + arguments.caseId + "': " + bad.what());
+    }
+    // The case runs in this process for its transcript, once the module has
+    // shown in a worker process that loading it does not kill the editor.
+    validate::CaseResult result = validate::ProbeLoad(module, arguments.timeout);
+    if (!arguments.json) PrintModuleLine(module, std::cout);
+    if (result.violations.empty())
         result = validate::RunCase(*id, validate::ModuleUnderTest::Open(module),
                                    [&](const validate::Step& step, const host::RunReport& report) {
                                        if (arguments.json) return;
                                        PrintStep(step, std::cout);
                                        PrintReport(report, std::cout);
                                    });
-    } catch (const std::invalid_argument& bad) {
-        throw UsageError("bad --case '" + arguments.caseId + "': " + bad.what());
-    }
     if (arguments.json) std::cout << CaseResultToJson(*id, result, module).dump() << "\n";
     else PrintCaseResult(*id, result, std::cout);
     return result.violations.empty() ? 0 : 1;
@@ -51,12 +56,8 @@ int RunOneCase(const ValidateArguments& arguments, const std::string& module)
 
 int RunValidate(const ValidateArguments& arguments)
 {
-    const std::string module = arguments.module.empty() ? DefaultModulePath() : arguments.module;
-    {
-        host::Editor probe;
-        std::string error;
-        if (!probe.LoadModule(module, error)) throw UsageError("cannot load module " + module + ": " + error);
-    }
+    // Checked as a file here; only worker processes load it.
+    const std::string module = CheckedModulePath(arguments.module);
     if (arguments.timeout <= 0) throw UsageError("--timeout must be a positive number of seconds");
     if (!arguments.caseId.empty()) return RunOneCase(arguments, module);
 

@@ -21,10 +21,29 @@ public:
     Summary Go()
     {
         const auto start = std::chrono::steady_clock::now();
+        if (Loads()) RunAll();
+        summary_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return std::move(summary_);
+    }
+
+private:
+    // A module that cannot be loaded, or dies loading, would fail every case
+    // the same way: it is reported once and nothing else runs.
+    bool Loads()
+    {
+        const CaseId id = CaseId::ForScenario(kLoadScenario);
+        const CaseResult result = executor_->Execute(id);
+        ++summary_.scenarios;
+        Record(id, result);
+        return result.violations.empty();
+    }
+
+    void RunAll()
+    {
         summary_.dialogsAvailable = DialogsAvailable();
         const CaseSink sink = [this](const CaseId& id, const CaseResult& result) { Record(id, result); };
         for (const Scenario& scenario : Scenarios()) {
-            if (!Chosen(scenario)) continue;
+            if (scenario.name == kLoadScenario || !Chosen(scenario)) continue;
             if (scenario.usesDialogs && !summary_.dialogsAvailable) {
                 ++summary_.scenariosSkipped;
                 continue;
@@ -48,11 +67,8 @@ public:
                 ++summary_.dialogSessions;
             }
         }
-        summary_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        return std::move(summary_);
     }
 
-private:
     bool Chosen(const Scenario& scenario) const
     {
         const auto& only = options_.scenarios;
@@ -98,6 +114,11 @@ private:
 Summary Validate(const ValidateOptions& options, const std::function<void(const std::string&)>& progress)
 {
     return Run(options, progress).Go();
+}
+
+CaseResult ProbeLoad(const std::string& modulePath, int timeoutSeconds)
+{
+    return MakeIsolatedExecutor(modulePath, timeoutSeconds)->Execute(CaseId::ForScenario(kLoadScenario));
 }
 
 }  // namespace kestrow::validate

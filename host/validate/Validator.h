@@ -4,6 +4,7 @@
 #pragma once
 
 #include "validate/CaseId.h"
+#include "validate/CaseRunner.h"
 #include "validate/Violation.h"
 
 #include <cstdint>
@@ -46,7 +47,13 @@ struct Summary {
     std::vector<Finding> findings;
 };
 
-// `progress` hears one line now and then while the validation runs.
+// `progress` hears one line now and then while the validation runs. A
+// module that fails the load scenario fails nothing else: the summary holds
+// that one case.
 Summary Validate(const ValidateOptions& options, const std::function<void(const std::string&)>& progress = {});
+
+// The load scenario in a worker process, where a module that dies loading
+// takes only the worker with it.
+CaseResult ProbeLoad(const std::string& modulePath, int timeoutSeconds);
 
 }  // namespace kestrow::validate
