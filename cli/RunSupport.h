@@ -33,7 +33,7 @@ void AddRunOptions(CLI::App& command, RunOptions& options);
 std::string DefaultModulePath();
 
 // The module `option` names (the default when empty), checked as a file
-// without loading it: its absolute path, or UsageError saying why not.
+// without loading it: its path from the root, or UsageError saying why not.
 std::string CheckedModulePath(const std::string& option);
 
 // Loads options.module (or the default) and applies the dialog result;

@@ -17,7 +17,7 @@ public:
     // folder), loads it and finds its entry point; null with one line,
     // "PATH: reason", in `error` when any of these fails.
     static std::unique_ptr<Module> Load(const std::string& path, std::string& error);
-    // Checks the file at `path` without loading it: its absolute path in
+    // Checks the file at `path` without loading it: its path from the root in
     // `file`, or false with one line, "PATH: reason", in `error`.
     static bool CheckFile(const std::string& path, std::string& file, std::string& error);
     ~Module();
@@ -28,7 +28,7 @@ public:
     {
         return entry_(caller, selector, message);
     }
-    const std::string& Path() const { return path_; }  // absolute
+    const std::string& Path() const { return path_; }  // from the root
 
     // The file name suffix of modules on this system (".so", ".8li").
     static const char* FileSuffix();

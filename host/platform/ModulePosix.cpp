@@ -11,7 +11,7 @@ std::unique_ptr<Module> Module::Load(const std::string& path, std::string& error
     std::string file;
     if (!CheckFile(path, file, error)) return nullptr;
     dlerror();
-    // The path is absolute: dlopen never searches the library path for it.
+    // A path from the root: dlopen never searches the library path for it.
     void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* reason = dlerror();

@@ -8,7 +8,7 @@ std::unique_ptr<Module> Module::Load(const std::string& path, std::string& error
 {
     std::string file;
     if (!CheckFile(path, file, error)) return nullptr;
-    // The path is absolute: the loader never searches for it.
+    // A path from the root: the loader never searches for it.
     HMODULE library = LoadLibraryA(file.c_str());
     if (!library) {
         error = file + ": the loader refused it (error " + std::to_string(GetLastError()) + ")";

@@ -198,6 +198,9 @@ void CheckLoadablePe(const std::vector<uint8_t>& bytes, const std::string& path,
 
 std::string ResolveModulePath(const std::string& path)
 {
+    // A path from the root is kept as written (on Windows it may lack the drive).
+    if (fs::path(path).has_root_directory())
+        return path;
     std::string relative = path;
     while (relative.size() > 2 && relative[0] == '.' && (relative[1] == '/' || relative[1] == '\\'))
         relative.erase(0, 2);

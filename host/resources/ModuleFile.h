@@ -25,13 +25,14 @@ public:
 
 struct ModuleFile {
     enum class Kind { Elf, Pe, CompiledResources };
-    std::string path;  // absolute
+    std::string path;  // as ResolveModulePath gives it
     Kind kind = Kind::Elf;
     std::vector<uint8_t> bytes;
 };
 
-// The path a module is loaded from: absolute, so that a bare file name is
-// the file in the current folder and never one on the library search path.
+// The path a module is loaded from: a path from the root as it is, any other
+// made absolute from the current folder, so that a bare file name is the file
+// there and never one on the library search path.
 std::string ResolveModulePath(const std::string& path);
 
 // For loading: a shared object of this system's format (ELF; PE on Windows)

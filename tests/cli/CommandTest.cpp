@@ -154,11 +154,13 @@ TEST(KestrowCommand, BadModuleFilesAreRefusedWithOneLineByEverySubcommand)
 {
     const std::string module = ReadBytes(KESTROW_TEST_MODULE);
     ASSERT_GT(module.size(), 4096u);
+#ifndef _WIN32
     auto with = [&](size_t at, char byte) {
         std::string changed = module;
         changed.at(at) = byte;
         return changed;
     };
+#endif
     struct Case {
         const char* what;
         std::string path;
@@ -168,21 +170,35 @@ TEST(KestrowCommand, BadModuleFilesAreRefusedWithOneLineByEverySubcommand)
     std::vector<Case> cases = {
         {"empty", WriteBytes("empty.so", ""), "the file is empty"},
         {"cut in the identification", WriteBytes("cut10.so", module.substr(0, 10)), "truncated"},
-        {"cut in the header", WriteBytes("cut40.so", module.substr(0, 40)), "its ELF header ends at byte 64"},
-        {"cut in the program headers", WriteBytes("cut100.so", module.substr(0, 100)), "its program header table ends"},
         {"cut in half", WriteBytes("half.so", module.substr(0, module.size() / 2)), "truncated"},
-        {"last byte missing", WriteBytes("short.so", module.substr(0, module.size() - 1)), "truncated"},
         {"text", WriteBytes("text.so", "hello, this is not a module\n"), "not a module"},
-        {"32-bit", WriteBytes("class.so", with(4, 1)), "a 32-bit module", true},
-        {"another machine", WriteBytes("machine.so", with(18, 40)), "a module for ARM", true},
-        {"Windows module", WriteBytes("windows.8li", "MZ" + std::string(200, '\0')), "a Windows module"},
         {"folder", ::testing::TempDir(), "names a folder"},
         {"missing", "/nonexistent/Kestrow.so", "No such file"},
         {"no entry point", KESTROW_NO_ENTRY_MODULE, "does not export PluginMain", true},
         {"a library on the search path, by bare name", "libm.so.6", "No such file"},
     };
-#ifndef _WIN32
-    cases.push_back({"endless device", "/dev/zero", "names a character device"});
+#ifdef _WIN32
+    const size_t pe = static_cast<uint8_t>(module.at(0x3c)) | static_cast<uint8_t>(module.at(0x3d)) << 8;
+    std::string wide = module, arm = module;
+    wide.at(pe + 24 + 1) = 0x02;  // optional header magic 0x20b: a 64-bit module
+    arm.at(pe + 4) = '\x64';       // machine 0xAA64
+    arm.at(pe + 5) = '\xAA';
+    cases.insert(cases.end(), {
+        {"cut in the headers", WriteBytes("cut40.so", module.substr(0, 40)), "its DOS header ends at byte 64"},
+        {"64-bit", WriteBytes("class.so", wide), "a 64-bit module", true},
+        {"another machine", WriteBytes("machine.so", arm), "a module for ARM64", true},
+        {"Linux module", WriteBytes("linux.so", "\x7F" "ELF" + std::string(200, '\0')), "a Linux module"},
+    });
+#else
+    cases.insert(cases.end(), {
+        {"cut in the header", WriteBytes("cut40.so", module.substr(0, 40)), "its ELF header ends at byte 64"},
+        {"cut in the program headers", WriteBytes("cut100.so", module.substr(0, 100)), "its program header table ends"},
+        {"last byte missing", WriteBytes("short.so", module.substr(0, module.size() - 1)), "truncated"},
+        {"32-bit", WriteBytes("class.so", with(4, 1)), "a 32-bit module", true},
+        {"another machine", WriteBytes("machine.so", with(18, 40)), "a module for ARM", true},
+        {"Windows module", WriteBytes("windows.8li", "MZ" + std::string(200, '\0')), "a Windows module"},
+        {"endless device", "/dev/zero", "names a character device"},
+    });
     const std::string fifo = TempPath("fifo.so");
     std::remove(fifo.c_str());
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
