@@ -104,8 +104,10 @@ void ElfFile::ReadSegments(uint64_t offset, uint16_t entrySize, uint16_t count)
             h.Skip(8, "segment addresses");
             segment.fileSize = h.U32("segment file size");
         }
-        // What the loader maps from the file must be in it.
-        if (segment.type == kElfSegmentLoad || segment.type == kElfSegmentDynamic)
+        // What the loader maps from the file must be in it (a segment that
+        // takes no bytes from the file may say any offset).
+        const bool mapped = segment.type == kElfSegmentLoad || segment.type == kElfSegmentDynamic;
+        if (mapped && segment.fileSize != 0)
             RequireWithinFile("segment " + std::to_string(i), segment.offset, segment.fileSize);
         segments_.push_back(segment);
     }
@@ -161,7 +163,9 @@ void ElfFile::ReadSections(uint64_t offset, uint16_t entrySize, uint64_t count, 
     if (namesIndex >= sections_.size())
         throw ResourceError(what_ + ": section name table index " + std::to_string(namesIndex) + " is out of range");
     namesIndex_ = namesIndex;
-    const auto holdsBytes = [](const SectionHeader& s) { return s.type != kNoBits && s.type != kSectionNull; };
+    const auto holdsBytes = [](const SectionHeader& s) {
+        return s.type != kNoBits && s.type != kSectionNull && s.size != 0;
+    };
     const SectionHeader& names = sections_[namesIndex_];
     if (holdsBytes(names))
         RequireWithinFile("section name table", names.offset, names.size);
