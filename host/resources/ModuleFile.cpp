@@ -174,14 +174,16 @@ void CheckLoadableElf(const std::vector<uint8_t>& bytes, const std::string& path
 
 void CheckLoadablePe(const std::vector<uint8_t>& bytes, const std::string& path, const std::string& entryPoint)
 {
+    // What the module is built for first: a foreign module need not be read further.
+    if (const std::optional<PeIdentity> identity = PeFile::Identify(bytes)) {
+        if (identity->is64 != kIs64)
+            Refuse(path, std::string("a ") + (identity->is64 ? "64" : "32") + "-bit module; this kestrow loads " +
+                             (kIs64 ? "64" : "32") + "-bit modules");
+        if (kPeMachine != 0 && identity->machine != kPeMachine)
+            Refuse(path, "a module for " + PeMachineName(identity->machine) + "; this kestrow loads modules for " +
+                             PeMachineName(kPeMachine));
+    }
     const PeFile pe = ReadFormat<PeFile>(bytes, path);
-    const bool is64 = pe.OptionalHeaderMagic() == kPeOptionalMagic64;
-    if (is64 != kIs64)
-        Refuse(path, std::string("a ") + (is64 ? "64" : "32") + "-bit module; this kestrow loads " +
-                         (kIs64 ? "64" : "32") + "-bit modules");
-    if (kPeMachine != 0 && pe.Machine() != kPeMachine)
-        Refuse(path, "a module for " + PeMachineName(pe.Machine()) + "; this kestrow loads modules for " +
-                         PeMachineName(kPeMachine));
     if ((pe.Characteristics() & kPeCharacteristicDll) == 0)
         Refuse(path, "not a DLL but a program");
     std::vector<std::string> names;

@@ -21,6 +21,18 @@ bool PeFile::LooksLikePe(ByteView bytes)
     return bytes.size >= 2 && std::memcmp(bytes.data, "MZ", 2) == 0;
 }
 
+std::optional<PeIdentity> PeFile::Identify(ByteView bytes)
+{
+    const auto u16 = [&](uint64_t at) { return static_cast<uint16_t>(bytes.data[at] | bytes.data[at + 1] << 8); };
+    if (!LooksLikePe(bytes) || bytes.size < kDosHeaderSize)
+        return std::nullopt;
+    const uint64_t pe = u16(0x3c) | uint64_t{u16(0x3e)} << 16;
+    const uint64_t magic = pe + kSignatureAndFileHeaderSize;
+    if (magic + 2 > bytes.size || std::memcmp(bytes.data + pe, "PE\0\0", 4) != 0)
+        return std::nullopt;
+    return PeIdentity{u16(magic) == kPeOptionalMagic64, u16(pe + 4)};
+}
+
 PeFile::PeFile(ByteView bytes, std::string what) : bytes_(bytes), what_(std::move(what))
 {
     if (!LooksLikePe(bytes_))

@@ -6,6 +6,7 @@
 #include "resources/ByteReader.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ constexpr uint16_t kPeOptionalMagic64 = 0x20b;
 constexpr uint32_t kPeExportDirectory = 0, kPeImportDirectory = 1, kPeResourceDirectory = 2,
                    kPeDelayImportDirectory = 13;
 
+// What a module is built for, read from its first headers alone.
+struct PeIdentity {
+    bool is64 = false;  // a PE32+ optional header
+    uint16_t machine = 0;
+};
+
 class PeFile {
 public:
     // Reads the headers and the section table. Throws ResourceError for a
@@ -31,6 +38,9 @@ public:
     PeFile(ByteView bytes, std::string what);
 
     static bool LooksLikePe(ByteView bytes);
+    // The word size and machine, before anything else is read; nothing for a
+    // file too short to tell or without the PE signature.
+    static std::optional<PeIdentity> Identify(ByteView bytes);
 
     uint16_t Machine() const { return machine_; }
     uint16_t Characteristics() const { return characteristics_; }

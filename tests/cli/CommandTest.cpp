@@ -255,7 +255,12 @@ TEST(KestrowCommand, AModuleNamedWithoutAFolderIsTheOneInTheCurrentFolder)
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(KESTROW_TEST_MODULE, folder / "Stand-in.so");
     const std::string base = TempPath("bare");
-    const int status = RunShell("cd " + Quote(folder.string()) + " && " + Quote(KESTROW_COMMAND) +
+#ifdef _WIN32
+    const char* const cd = "cd /d ";  // to the folder's drive too
+#else
+    const char* const cd = "cd ";
+#endif
+    const int status = RunShell(cd + Quote(folder.string()) + " && " + Quote(KESTROW_COMMAND) +
                                 " play --json --module Stand-in.so Wdth=int:5 > " + Quote(base + ".out") + " 2> " +
                                 Quote(base + ".err"));
     ASSERT_EQ(ExitCode(status), 0) << ReadFile(base + ".err");
@@ -325,7 +330,9 @@ TEST(KestrowWithPlugin, RelativeMarginsPlayOneEventPerSideAndRecordThem)
       "dialogs": [],
       "problems": []
     })");
-    expected["module"] = KESTROW_PLUGIN_MODULE;
+    // The module built with the command, however the system writes its path.
+    EXPECT_TRUE(std::filesystem::equivalent(run["module"].get<std::string>(), KESTROW_PLUGIN_MODULE)) << run["module"];
+    expected["module"] = run["module"];
     EXPECT_EQ(run, expected) << run.dump(2);
 }
 
