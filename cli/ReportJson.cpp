@@ -93,6 +93,7 @@ json ReportToJson(const host::RunReport& report)
         dialogs.push_back({{"name", run.name}, {"resourceId", run.resourceId}, {"result", run.result}});
 
     return json{
+        {"module", report.module},
         {"caller", report.caller},
         {"selector", report.selector},
         {"playOption", report.playOption},

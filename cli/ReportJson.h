@@ -7,7 +7,7 @@
 
 namespace kestrow::cli {
 
-// Fields: caller, selector, playOption, result, events, recorded,
+// Fields: module, caller, selector, playOption, result, events, recorded,
 // recordOption, document, history, and also dialogs and problems.
 nlohmann::ordered_json ReportToJson(const host::RunReport& report);
 

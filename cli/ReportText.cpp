@@ -18,6 +18,11 @@ std::string ItemsText(const std::vector<host::Item>& items)
 
 }  // namespace
 
+void PrintModuleLine(const std::string& path, std::ostream& out)
+{
+    out << "module " << path << "\n";
+}
+
 void PrintReport(const host::RunReport& report, std::ostream& out)
 {
     out << report.caller << " / " << report.selector;

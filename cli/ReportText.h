@@ -10,6 +10,9 @@
 
 namespace kestrow::cli {
 
+// The first line of every report: "module PATH", the module file that ran.
+void PrintModuleLine(const std::string& path, std::ostream& out);
+
 void PrintReport(const host::RunReport& report, std::ostream& out);
 
 }  // namespace kestrow::cli

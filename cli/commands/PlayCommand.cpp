@@ -56,6 +56,7 @@ int RunPlay(const PlayArguments& arguments)
         if (dialog) dialog->AddToJson(report, json);
         std::cout << json.dump() << "\n";
     } else {
+        PrintModuleLine(report.module, std::cout);
         PrintReport(report, std::cout);
         if (dialog) dialog->Print(report, std::cout);
     }

@@ -9,6 +9,7 @@
 #include "resources/DialogResource.h"
 #include "resources/EventTerminology.h"
 #include "resources/IconResource.h"
+#include "resources/ModuleFile.h"
 #include "resources/ModuleResources.h"
 #include "resources/PropertyList.h"
 #include "resources/ResourceError.h"
@@ -157,7 +158,8 @@ std::string FlagWords(const json& flags)
 
 void PrintDeclarations(const json& d, std::ostream& out)
 {
-    out << "Module " << d["module"].get<std::string>() << "\n\nPlug-in\n";
+    PrintModuleLine(d["module"].get<std::string>(), out);
+    out << "\nPlug-in\n";
     const std::pair<const char*, const char*> fields[] = {{"kind", "kind"},         {"menuText", "menu text"},
                                                           {"category", "category"}, {"version", "version"},
                                                           {"entryPoint", "entry point"},
@@ -209,13 +211,16 @@ void PrintDeclarations(const json& d, std::ostream& out)
 
 int RunResources(const ResourcesArguments& arguments)
 {
-    const std::string path = arguments.module.empty() ? DefaultModulePath() : arguments.module;
+    const std::string path = res::ResolveModulePath(arguments.module.empty() ? DefaultModulePath() : arguments.module);
     json declarations;
     try {
         declarations = Declarations(path);
-    } catch (const res::ResourceError& error) {
-        // A file that cannot be read or holds no good resources is a bad file.
-        throw UsageError(error.what());
+    } catch (const res::ModuleFileError& refused) {
+        throw UsageError("cannot read module " + std::string(refused.what()));
+    } catch (const res::ResourceError& malformed) {
+        // The readers name what they read; a resource of the module file is named after it.
+        const std::string what = malformed.what();
+        throw UsageError("cannot read module " + (what.rfind(path, 0) == 0 ? what : path + ": " + what));
     }
     if (arguments.json) std::cout << declarations.dump(2) << "\n";
     else PrintDeclarations(declarations, std::cout);

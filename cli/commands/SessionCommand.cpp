@@ -48,6 +48,8 @@ int RunSession(const SessionArguments& arguments)
     ReportItemChecks(terms, script.itemsGiven, script.warnings, arguments.strict, std::cerr);
     nlohmann::ordered_json reports = nlohmann::ordered_json::array();
     int exitStatus = 0;
+    // Every run of a session is of the one module loaded here.
+    if (!arguments.run.json) PrintModuleLine(editor.ModulePath(), std::cout);
     for (const auto& step : script.steps) {
         if (step.kind == SessionStep::Kind::Document) {
             editor.OpenDocument(step.document.width, step.document.height, step.document.resolution);

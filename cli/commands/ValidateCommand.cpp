@@ -109,7 +109,7 @@ void ListScenarios(bool json)
 }
 
 // One case in this process, with the report of each of its runs.
-int RunOneCase(const ValidateArguments& arguments, const std::string& module)
+int RunOneCase(const ValidateArguments& arguments, const std::string& module, int timeoutSeconds)
 {
     std::string error;
     const auto id = validate::ParseCaseId(arguments.caseId, error);
@@ -119,13 +119,17 @@ int RunOneCase(const ValidateArguments& arguments, const std::string& module)
         if (unknown.empty()) unknown = UnknownFaultTarget(id->fault);
         if (!unknown.empty()) throw UsageError("bad --case " + Echo(arguments.caseId) + ": " + unknown);
     }
-    const validate::CaseResult result =
-        validate::RunCase(*id, validate::ModuleUnderTest::Open(module),
-                          [&](const validate::Step& step, const host::RunReport& report) {
-                              if (arguments.json) return;
-                              PrintStep(step, std::cout);
-                              PrintReport(report, std::cout);
-                          });
+    // The case runs in this process for its transcript, once the module has
+    // shown in a worker process that loading it does not kill the editor.
+    validate::CaseResult result = validate::ProbeLoad(module, timeoutSeconds);
+    if (!arguments.json) PrintModuleLine(module, std::cout);
+    if (result.violations.empty())
+        result = validate::RunCase(*id, validate::ModuleUnderTest::Open(module),
+                                   [&](const validate::Step& step, const host::RunReport& report) {
+                                       if (arguments.json) return;
+                                       PrintStep(step, std::cout);
+                                       PrintReport(report, std::cout);
+                                   });
     if (arguments.json) std::cout << CaseResultToJson(*id, result, module).dump() << "\n";
     else PrintCaseResult(*id, result, std::cout);
     return result.violations.empty() ? 0 : 1;
@@ -146,13 +150,9 @@ int RunValidate(const ValidateArguments& arguments)
         if (!unknown.empty()) throw UsageError("--scenario: " + unknown);
     }
 
-    const std::string module = arguments.module.empty() ? DefaultModulePath() : arguments.module;
-    {
-        host::Editor probe;
-        std::string error;
-        if (!probe.LoadModule(module, error)) throw UsageError("cannot load module " + module + ": " + error);
-    }
-    if (!arguments.caseId.empty()) return RunOneCase(arguments, module);
+    // Checked as a file here; only worker processes load it.
+    const std::string module = CheckedModulePath(arguments.module);
+    if (!arguments.caseId.empty()) return RunOneCase(arguments, module, options.timeoutSeconds);
 
     options.modulePath = module;
     options.sweep = !arguments.noSweep;

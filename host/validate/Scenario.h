@@ -39,6 +39,10 @@ struct Scenario {
     bool usesDialogs = false;  // needs the dialog manager to build the module's dialogs
 };
 
+// The first scenario: the module loaded and unloaded without a call. A
+// module that fails it fails every case the same way.
+constexpr const char* kLoadScenario = "load";
+
 const std::vector<Scenario>& Scenarios();
 const Scenario* FindScenario(const std::string& name);
 

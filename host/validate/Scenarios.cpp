@@ -115,6 +115,7 @@ const UnitValues kValues[] = {
 
 void AddPairs(std::vector<Scenario>& out)
 {
+    out.push_back({kLoadScenario, "the module is loaded and unloaded without a call", {}, {}});
     out.push_back({"about", "\"SP Interface\" / \"About\" opens the About box", {}, {Call("SP Interface", "About")}});
     out.push_back({"pair-sp-doit", "\"SP Interface\" / \"Do It\" does nothing", {}, {Call("SP Interface", "Do It")}});
     out.push_back({"pair-ps-about", "\"PS Photoshop\" / \"About\" does nothing", {}, {Call("PS Photoshop", "About")}});

@@ -21,11 +21,38 @@ public:
     Summary Go()
     {
         const auto start = std::chrono::steady_clock::now();
+        // Until the module shows otherwise its dialogs count as available, so
+        // that the number of stages shown from the start holds in the end.
+        summary_.dialogsAvailable = true;
+        progress_.stages = StageCount();
+        Begin("loading the module");
+        if (Loads()) RunAll();
+        else summary_.dialogsAvailable = false;
+        summary_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return std::move(summary_);
+    }
+
+private:
+    // A module that cannot be loaded, or dies loading, would fail every case
+    // the same way: it is reported once and nothing else runs.
+    bool Loads()
+    {
+        const CaseId id = CaseId::ForScenario(kLoadScenario);
+        CaseResult result = executor_->Execute(id);
+        for (Violation& violation : result.violations)
+            if (violation.cause.empty()) violation.cause = "the editor was loading the module; nothing else ran";
+        ++summary_.scenarios;
+        Record(id, result);
+        return result.violations.empty();
+    }
+
+    void RunAll()
+    {
         summary_.dialogsAvailable = DialogsAvailable();
         progress_.stages = StageCount();
         const CaseSink sink = [this](const CaseId& id, const CaseResult& result) { Record(id, result); };
         for (const Scenario& scenario : Scenarios()) {
-            if (!Chosen(scenario)) continue;
+            if (scenario.name == kLoadScenario || !Chosen(scenario)) continue;
             if (scenario.usesDialogs && !summary_.dialogsAvailable) {
                 ++summary_.scenariosSkipped;
                 continue;
@@ -49,11 +76,8 @@ public:
                 ++summary_.dialogSessions;
             }
         }
-        summary_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        return std::move(summary_);
     }
 
-private:
     bool Chosen(const Scenario& scenario) const
     {
         const auto& only = options_.scenarios;
@@ -62,9 +86,10 @@ private:
 
     unsigned StageCount() const
     {
-        unsigned stages = 1 + (summary_.dialogsAvailable ? 1 : 0);
+        // Loading the module, the chosen scenarios, then the random sessions.
+        unsigned stages = 2 + (summary_.dialogsAvailable ? 1 : 0);
         for (const Scenario& scenario : Scenarios())
-            if (Chosen(scenario) && (!scenario.usesDialogs || summary_.dialogsAvailable)) ++stages;
+            if (scenario.name != kLoadScenario && Chosen(scenario) && (!scenario.usesDialogs || summary_.dialogsAvailable)) ++stages;
         return stages;
     }
 
@@ -118,6 +143,11 @@ private:
 Summary Validate(const ValidateOptions& options, const ProgressObserver& progress)
 {
     return Run(options, progress).Go();
+}
+
+CaseResult ProbeLoad(const std::string& modulePath, int timeoutSeconds)
+{
+    return MakeIsolatedExecutor(modulePath, timeoutSeconds)->Execute(CaseId::ForScenario(kLoadScenario));
 }
 
 }  // namespace kestrow::validate

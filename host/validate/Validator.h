@@ -4,6 +4,7 @@
 #pragma once
 
 #include "validate/CaseId.h"
+#include "validate/CaseRunner.h"
 #include "validate/Violation.h"
 
 #include <cstdint>
@@ -61,5 +62,9 @@ struct Progress {
 using ProgressObserver = std::function<void(const Progress&)>;
 
 Summary Validate(const ValidateOptions& options, const ProgressObserver& progress = {});
+
+// The load scenario in a worker process, where a module that dies loading
+// takes only the worker with it.
+CaseResult ProbeLoad(const std::string& modulePath, int timeoutSeconds);
 
 }  // namespace kestrow::validate

@@ -128,8 +128,6 @@ TEST(KestrowCommand, BadArgumentsAndFilesExitWithTwoAndOneLine)
         {{"play", "--module", module, "--doc", "0x10"}, "0x10"},
         {{"play", "--module", module, "--empty", "Top=1"}, "--empty"},
         {{"play", "--module", module, "--frobnicate"}, "--frobnicate"},
-        {{"play", "--module", "/nonexistent/Kestrow.so"}, "/nonexistent/Kestrow.so"},
-        {{"play", "--module", KESTROW_NO_ENTRY_MODULE}, "PluginMain"},
         {{}, "subcommand"},
         {{"session", "--module", module, badSession}, ":2: "},
         {{"session", "--module", module, "/nonexistent/session.txt"}, "/nonexistent/session.txt"},
@@ -144,6 +142,162 @@ TEST(KestrowCommand, BadArgumentsAndFilesExitWithTwoAndOneLine)
         EXPECT_NE(outcome.err.find(c.named), std::string::npos) << shown << outcome.err;
         EXPECT_TRUE(outcome.out.empty()) << shown << outcome.out;
     }
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string WriteBytes(const std::string& name, const std::string& bytes)
+{
+    const std::string path = TempPath(name);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return path;
+}
+
+// Every subcommand that loads or reads a module checks the file first: a file
+// that is not a module it can use is refused with exit status 2 and one line
+// naming the file and what is wrong with it, never a crash or a hang.
+TEST(KestrowCommand, BadModuleFilesAreRefusedWithOneLineByEverySubcommand)
+{
+    const std::string module = ReadBytes(KESTROW_TEST_MODULE);
+    ASSERT_GT(module.size(), 4096u);
+#ifndef _WIN32
+    auto with = [&](size_t at, char byte) {
+        std::string changed = module;
+        changed.at(at) = byte;
+        return changed;
+    };
+#endif
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* reason;  // part of the line
+        bool readable = false;  // its resources can be read
+    };
+    std::vector<Case> cases = {
+        {"empty", WriteBytes("empty.so", ""), "the file is empty"},
+        {"cut in the identification", WriteBytes("cut10.so", module.substr(0, 10)), "truncated"},
+        {"cut in half", WriteBytes("half.so", module.substr(0, module.size() / 2)), "truncated"},
+        {"text", WriteBytes("text.so", "hello, this is not a module\n"), "not a module"},
+        {"folder", ::testing::TempDir(), "a folder, not a file"},
+        {"missing", "/nonexistent/Kestrow.so", "no such file or directory"},
+        {"no entry point", KESTROW_NO_ENTRY_MODULE, "does not export PluginMain", true},
+        {"a library on the search path, by bare name", "libm.so.6", "no such file or directory"},
+    };
+#ifdef _WIN32
+    const size_t pe = static_cast<uint8_t>(module.at(0x3c)) | static_cast<uint8_t>(module.at(0x3d)) << 8;
+    std::string wide = module, arm = module;
+    wide.at(pe + 24 + 1) = 0x02;  // optional header magic 0x20b: a 64-bit module
+    arm.at(pe + 4) = '\x64';       // machine 0xAA64
+    arm.at(pe + 5) = '\xAA';
+    cases.insert(cases.end(), {
+        {"cut in the headers", WriteBytes("cut40.so", module.substr(0, 40)), "its DOS header ends at byte 64"},
+        {"64-bit", WriteBytes("class.so", wide), "a 64-bit module", true},
+        {"another machine", WriteBytes("machine.so", arm), "a module for ARM64", true},
+        {"Linux module", WriteBytes("linux.so", "\x7F" "ELF" + std::string(200, '\0')), "a Linux module"},
+    });
+#else
+    cases.insert(cases.end(), {
+        {"cut in the header", WriteBytes("cut40.so", module.substr(0, 40)), "its ELF header ends at byte 64"},
+        {"cut in the program headers", WriteBytes("cut100.so", module.substr(0, 100)), "its program header table ends"},
+        {"last byte missing", WriteBytes("short.so", module.substr(0, module.size() - 1)), "truncated"},
+        {"32-bit", WriteBytes("class.so", with(4, 1)), "a 32-bit module", true},
+        {"another machine", WriteBytes("machine.so", with(18, 40)), "a module for ARM", true},
+        {"Windows module", WriteBytes("windows.8li", "MZ" + std::string(200, '\0')), "a Windows module"},
+        {"endless device", "/dev/zero", "a device, not a regular file"},
+    });
+    const std::string fifo = TempPath("fifo.so");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    cases.push_back({"named pipe", fifo, "a pipe, not a regular file"});
+#endif
+    const std::string huge = WriteBytes("huge.so", module);
+    std::filesystem::resize_file(huge, (64u << 20) + 1);
+    cases.push_back({"larger than a module may be", huge, "larger than 64 MiB"});
+
+    const std::string session = WriteTemp("session", "play Top=1\n");
+    for (const auto& c : cases) {
+        const std::vector<std::vector<std::string>> commands = {
+            {"play", "--module", c.path, "Top=1"},
+            {"session", "--module", c.path, session},
+            {"about", "--json", "--module", c.path},
+            {"resources", "--module", c.path},
+            {"validate", "--runs", "1", "--module", c.path},
+        };
+        for (const auto& args : commands) {
+            // Reading resources takes a module built for any machine, or one
+            // without an entry point; it says why it cannot read the rest in
+            // words of its own.
+            const bool reads = args[0] == std::string("resources");
+            if (reads && c.readable) continue;
+            const Outcome outcome = Kestrow(args);
+            const std::string shown = std::string(c.what) + ": " + args[0];
+            EXPECT_EQ(outcome.exit, 2) << shown << "\n" << outcome.err;
+            EXPECT_EQ(Lines(outcome.err), 1u) << shown << "\n" << outcome.err;
+            EXPECT_EQ(outcome.err.rfind("kestrow: cannot ", 0), 0u) << shown << "\n" << outcome.err;
+            if (!reads) {
+                EXPECT_NE(outcome.err.find(c.reason), std::string::npos) << shown << "\n" << outcome.err;
+            }
+            EXPECT_TRUE(outcome.out.empty()) << shown << "\n" << outcome.out;
+        }
+        // The line names the file, as found from the current folder.
+        const Outcome play = Kestrow({"play", "--module", c.path});
+        const std::string named = c.path.find('/') == std::string::npos
+                                      ? (std::filesystem::current_path() / c.path).string()
+                                      : c.path;
+        EXPECT_NE(play.err.find(named), std::string::npos) << c.what << "\n" << play.err;
+    }
+#ifndef _WIN32
+    std::remove(fifo.c_str());
+#endif
+    std::remove(huge.c_str());
+}
+
+// A module named without a folder is the file in the current folder, and the
+// report names the file it loaded.
+TEST(KestrowCommand, AModuleNamedWithoutAFolderIsTheOneInTheCurrentFolder)
+{
+    const std::filesystem::path folder = TempPath("folder");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(KESTROW_TEST_MODULE, folder / "Stand-in.so");
+    const std::string base = TempPath("bare");
+#ifdef _WIN32
+    const char* const cd = "cd /d ";  // to the folder's drive too
+#else
+    const char* const cd = "cd ";
+#endif
+    const int status = RunShell(cd + Quote(folder.string()) + " && " + Quote(KESTROW_COMMAND) +
+                                " play --json --module Stand-in.so Wdth=int:5 > " + Quote(base + ".out") + " 2> " +
+                                Quote(base + ".err"));
+    ASSERT_EQ(ExitCode(status), 0) << ReadFile(base + ".err");
+    const auto run = nlohmann::json::parse(ReadFile(base + ".out"));
+    EXPECT_EQ(run["module"], (folder / "Stand-in.so").string());
+    EXPECT_EQ(run["document"]["width"], 1005);
+    std::filesystem::remove_all(folder);
+}
+
+// Every report starts with the module file it loaded: one line in text, the
+// "module" field of each run in JSON.
+TEST(KestrowCommand, ReportsNameTheModuleFile)
+{
+    const std::string module = KESTROW_TEST_MODULE;
+    const std::string session = WriteTemp("session", "play Top=1\nplay Top=2\n");
+    const std::string first = "module " + module + "\n";
+    const Outcome play = Kestrow({"play", "--module", module, "Top=1"});
+    EXPECT_EQ(play.out.rfind(first, 0), 0u) << play.out;
+    const Outcome steps = Kestrow({"session", "--module", module, session});
+    EXPECT_EQ(steps.out.rfind(first, 0), 0u) << steps.out;
+    EXPECT_EQ(steps.out.find("module ", 1), std::string::npos) << "once for the session\n" << steps.out;
+    const auto runs = nlohmann::json::parse(Kestrow({"session", "--json", "--module", module, session}).out);
+    ASSERT_EQ(runs.size(), 2u);
+    for (const auto& run : runs) EXPECT_EQ(run["module"], module);
+    EXPECT_EQ(nlohmann::json::parse(Kestrow({"play", "--json", "--module", module}).out)["module"], module);
 }
 
 TEST(KestrowCommand, SessionReadsStandardInputAndReportsAJsonArray)
@@ -396,7 +550,7 @@ TEST(KestrowValidate, BadNumbersAndUnknownNamesExitWithTwoAndOneLine)
         {{"--case", "absolute-mm/fail:Basic.IsEqual#0=-1"}, "with N from 1"},
         {{"--case", "absolute-mm/fail:Basic.IsEqual#1=70000"}, "non-zero 16-bit STATUS"},
         {{"--case", "descriptors/1#-1"}, "expected SEED#INDEX"},
-        {{"--scenario", "absolut-mm"}, "no scenario is named 'absolut-mm'; did you mean 'absolute-mm'? (scenarios: about, "},
+        {{"--scenario", "absolut-mm"}, "no scenario is named 'absolut-mm'; did you mean 'absolute-mm'? (scenarios: load, about, "},
         {{"--case", "dialog-cancle"}, "no scenario is named 'dialog-cancle'; did you mean 'dialog-cancel'?"},
         {{"--case", "about/fail:ActionDescriptr.Make#1=-1"},
          "no suite of operations is named 'ActionDescriptr'; did you mean 'ActionDescriptor'? (expected Basic, "},
@@ -447,7 +601,8 @@ TEST(KestrowWithPlugin, RelativeMarginsPlayOneEventPerSideAndRecordThem)
     ASSERT_EQ(outcome.exit, 0) << outcome.err;
     EXPECT_TRUE(outcome.err.empty()) << outcome.err;
     const auto run = nlohmann::json::parse(outcome.out);
-    const auto expected = nlohmann::json::parse(R"({
+    auto expected = nlohmann::json::parse(R"({
+      "module": "",
       "caller": "PS Photoshop", "selector": "Do It", "playOption": 2, "result": 0,
       "events": [
         {"event": "CnvS", "status": 0, "descriptor": [
@@ -466,6 +621,9 @@ TEST(KestrowWithPlugin, RelativeMarginsPlayOneEventPerSideAndRecordThem)
       "dialogs": [],
       "problems": []
     })");
+    // The module built with the command, however the system writes its path.
+    EXPECT_TRUE(std::filesystem::equivalent(run["module"].get<std::string>(), KESTROW_PLUGIN_MODULE)) << run["module"];
+    expected["module"] = run["module"];
     EXPECT_EQ(run, expected) << run.dump(2);
 }
 

@@ -81,6 +81,7 @@ TEST(DialogCommand, PlayWithAScriptReportsTheRunAndTheDialogState)
     ASSERT_EQ(outcome.exit, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     const auto run = nlohmann::json::parse(outcome.out);
+    EXPECT_EQ(run["module"], KESTROW_MODULE_FILE);
     EXPECT_EQ(run["playOption"], 1);
     EXPECT_EQ(run["events"].size(), 2u);
     EXPECT_EQ(run["recorded"][0]["key"], "Top ");
@@ -204,7 +205,7 @@ TEST(DialogCommand, AboutShowsTheAboutBox)
                                                        "click ok\n");
     const Outcome outcome = Kestrow({"about", "--dialog", script});
     EXPECT_EQ(outcome.exit, 0) << outcome.err;
-    EXPECT_NE(outcome.out.find("SP Interface / About: result 0"), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.out.rfind("module " KESTROW_MODULE_FILE "\nSP Interface / About: result 0", 0), 0u) << outcome.out;
     EXPECT_NE(outcome.out.find("dialog \"About\" 18000 ended with 1"), std::string::npos) << outcome.out;
 }
 

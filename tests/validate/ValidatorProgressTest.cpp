@@ -27,10 +27,10 @@ TEST(ValidatorProgress, EveryStageAndEveryCaseReachesTheObserverInOrder)
     std::vector<std::string> stages;
     for (const Progress& p : heard) {
         if (stages.empty() || stages.back() != p.stage) stages.push_back(p.stage);
-        EXPECT_EQ(p.stages, 4u) << "two scenarios and the two kinds of random session";
+        EXPECT_EQ(p.stages, 5u) << "loading, two scenarios and the two kinds of random session";
         EXPECT_EQ(p.stageNumber, stages.size()) << p.stage;
     }
-    const std::vector<std::string> expected = {"scenario about", "scenario relative-px", "random descriptor sessions",
+    const std::vector<std::string> expected = {"loading the module", "scenario about", "scenario relative-px", "random descriptor sessions",
                                                "random dialog sessions"};
     EXPECT_EQ(stages, expected);
     EXPECT_EQ(heard.back().cases, summary.cases) << "every case is heard of";
