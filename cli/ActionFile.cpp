@@ -128,10 +128,10 @@ void WriteActionFile(const std::string& path, const host::Descriptor& descriptor
     }
 }
 
-void RecordRun(const host::RunReport& report, const std::string& path, std::ostream& err)
+void RecordRun(const host::RunReport& report, const std::string& path, const std::string& context, std::ostream& err)
 {
     if (!report.recorded) {
-        err << "kestrow: the run recorded nothing; " << QuotedLine(path) << " not written\n";
+        err << "kestrow: " << context << "the run recorded nothing; " << QuotedLine(path) << " not written\n";
         return;
     }
     WriteActionFile(path, *report.recorded);

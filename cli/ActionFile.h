@@ -49,8 +49,9 @@ std::vector<std::string> CheckActionItems(const host::Descriptor& descriptor, co
 void WriteActionFile(const std::string& path, const host::Descriptor& descriptor);
 
 // After a run with --record: writes what the run recorded to `path`, or,
-// when it recorded nothing, leaves the file alone and says so on `err`.
-void RecordRun(const host::RunReport& report, const std::string& path, std::ostream& err);
+// when it recorded nothing, leaves the file alone and says so on `err` in
+// one line starting with `context`.
+void RecordRun(const host::RunReport& report, const std::string& path, const std::string& context, std::ostream& err);
 
 // A path or item as one line of a message: in single quotes, control
 // characters written as \xNN.

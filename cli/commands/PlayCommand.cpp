@@ -97,7 +97,7 @@ int RunPlay(const PlayArguments& arguments)
     }
     std::cout.flush();
     const int runStatus = std::max(RunExitStatus(report, "", std::cerr), dialogStatus);
-    if (arguments.action.recordGiven) RecordRun(report, arguments.action.record, std::cerr);
+    if (arguments.action.recordGiven) RecordRun(report, arguments.action.record, "", std::cerr);
     return runStatus;
 }
 

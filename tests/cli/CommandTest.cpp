@@ -883,6 +883,55 @@ TEST(KestrowWithPlugin, ActionFileItemsAreCheckedAgainstTheTerminology)
     EXPECT_EQ(strict.err, said1.substr(0, said1.size() - 1).replace(0, 18, "kestrow: ") + " (--strict)\n");
 }
 
+// In a session, play lines and dialog blocks take --action and --record as
+// play does; a recording made in one step plays the same in a later one.
+TEST(KestrowWithPlugin, SessionStepsRecordAndPlayActionFiles)
+{
+    const std::string absolute = TempPath("absolute.json");
+    const std::string again = TempPath("again.json");
+    const std::string margins = TempPath("margins.json");
+    const std::string never = TempPath("never.json");
+    std::remove(never.c_str());
+    const std::string file = WriteTemp("session", "document 1000x500@300\n"
+                                                  "play --record " + absolute + " width=4 horizontal=center units=inches\n"
+                                                  "document 1000x500@300\n"
+                                                  "play --action " + absolute + " --record " + again + "\n"
+                                                  "document 1000x500@300\n"
+                                                  "dialog --record " + margins + "\n"
+                                                  "  choose relativeUnits mm\n"
+                                                  "  type top 2.5\n"
+                                                  "  click ok\n"
+                                                  "end\n"
+                                                  "document 1000x500@300\n"
+                                                  "play --action " + margins + "\n"
+                                                  "dialog --record " + never + "\n"
+                                                  "end\n");
+    const Outcome outcome = Kestrow({"session", "--json", "--strict", file});
+    EXPECT_EQ(outcome.exit, 1) << "the last dialog is cancelled\n" << outcome.err;
+    EXPECT_EQ(outcome.err, "kestrow: " + file + ":13: cancelled (the plug-in returned -128)\n"
+                           "kestrow: " + file + ":13: the run recorded nothing; '" + never + "' not written\n");
+    const auto runs = nlohmann::json::parse(outcome.out);
+    ASSERT_EQ(runs.size(), 5u);
+    ASSERT_FALSE(runs[0]["events"].empty());
+    EXPECT_EQ(runs[1]["events"], runs[0]["events"]);
+    EXPECT_EQ(runs[1]["document"], runs[0]["document"]);
+    EXPECT_EQ(ReadFile(again), ReadFile(absolute));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(absolute)), runs[0]["recorded"]);
+    ASSERT_FALSE(runs[2]["events"].empty());
+    EXPECT_EQ(runs[3]["events"], runs[2]["events"]);
+    EXPECT_EQ(runs[3]["recorded"], runs[2]["recorded"]);
+    EXPECT_FALSE(std::filesystem::exists(never));
+
+    // A bad action file stops the session before anything runs.
+    const std::string broken = WriteTemp("broken.json", "[{\"key\": \"Top \", \"type\": \"doub\", \"value\": true}]");
+    const std::string bad = WriteTemp("bad", "play Top=1\nplay --action " + broken + "\n");
+    const Outcome refused = Kestrow({"session", bad});
+    EXPECT_EQ(refused.exit, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "kestrow: " + bad + ":2: bad action file '" + broken +
+                               "': item 1: \"value\" must be a number, not a boolean\n");
+}
+
 #endif
 
 }  // namespace
