@@ -27,6 +27,8 @@ using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string Reason(int error) { return error != 0 ? std::strerror(error) : "input/output error"; }
 
+// To be replaced by the command's shared bounded reader and replacing
+// writer (files::ReadInputFile, files::WriteOutputFile) once both branches meet.
 std::string ReadCapped(const std::string& path, size_t limit)
 {
     const std::string name = "action file " + QuotedLine(path);
@@ -95,8 +97,8 @@ std::vector<std::string> CheckActionItems(const host::Descriptor& descriptor, co
         ++place;
         const std::string why = terms.Check(item);
         if (!why.empty())
-            warnings.push_back(QuotedLine(path) + ": item " + std::to_string(place) + " " + QuotedLine(FormatItem(item)) +
-                               ": " + why);
+            warnings.push_back(QuotedLine(path) + ": item " + std::to_string(place) + " " +
+                               QuotedLine(FormatItem(item)) + ": " + why);
     }
     return warnings;
 }

@@ -199,8 +199,8 @@ host::Value ReadValue(FourCode type, Fields& fields, int depth)
     if (depth >= kMaxDepth) throw Malformed("nested deeper than " + std::to_string(kMaxDepth) + " levels");
     if (type == t::kObject || type == t::kGlobalObject) {
         const FourCode classCode = Code(fields, "class");
-        return host::ObjectValue{classCode,
-                                 std::make_shared<const host::Descriptor>(ReadDescriptor(Array(fields, "value"), depth + 1))};
+        auto object = std::make_shared<const host::Descriptor>(ReadDescriptor(Array(fields, "value"), depth + 1));
+        return host::ObjectValue{classCode, std::move(object)};
     }
     if (type == t::kList) {
         auto list = std::make_shared<host::ActionList>();
