@@ -18,7 +18,7 @@ namespace kestrow::cli {
 class ItemTerms;
 
 // Larger action files are refused unread.
-constexpr size_t kActionFileLimit = size_t{16} << 20;
+constexpr size_t kActionFileLimit = size_t{16} << 20;  // 16 MiB
 
 struct ActionOptions {
     std::string record;  // --record FILE
@@ -45,18 +45,12 @@ std::vector<std::string> CheckActionItems(const host::Descriptor& descriptor, co
 
 // Writes the descriptor to a temporary file beside `path` and renames it
 // into place once complete, so a failed write leaves what was there before.
-// Throws UsageError naming the file and the system's reason.
+// Throws UsageError naming the file and the reason.
 void WriteActionFile(const std::string& path, const host::Descriptor& descriptor);
 
 // After a run with --record: writes what the run recorded to `path`, or,
 // when it recorded nothing, leaves the file alone and says so on `err` in
 // one line starting with `context`.
 void RecordRun(const host::RunReport& report, const std::string& path, const std::string& context, std::ostream& err);
-
-// A path or item as one line of a message: in single quotes, control
-// characters written as \xNN.
-std::string QuotedLine(const std::string& text);
-// The same without the quotes.
-std::string EscapedLine(const std::string& text);
 
 }  // namespace kestrow::cli

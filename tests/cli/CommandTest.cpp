@@ -285,41 +285,6 @@ TEST(KestrowCommand, EchoedInputIsEscapedAndLongInputCut)
 {
     const std::string module = KESTROW_TEST_MODULE;
     const std::string longWord = "\x1B[2J" + std::string(200, 'z');
-// The stand-in records 'Seen', the number of items handed in: an action
-// file hands in its items, and --record writes what the run recorded.
-TEST(KestrowCommand, ActionFileIsHandedInAndRecordWritesTheRecording)
-{
-    const std::string action = WriteTemp("action.json", R"([
-      {"key": "Top ", "type": "doub", "value": 20},
-      {"key": "Left", "type": "long", "value": 10},
-      {"key": "Nm", "type": "TEXT", "value": "three"}])");
-    const std::string record = TempPath("record.json");
-    std::remove(record.c_str());
-    const Outcome outcome = Kestrow({"play", "--json", "--module", KESTROW_TEST_MODULE, "--action", action,
-                                     "--record", record});
-    ASSERT_EQ(outcome.exit, 0) << outcome.err;
-    EXPECT_EQ(outcome.err.rfind("kestrow: warning: ITEMs cannot be checked: ", 0), 0u) << outcome.err;
-    EXPECT_EQ(Lines(outcome.err), 1u) << outcome.err;
-    const auto run = nlohmann::json::parse(outcome.out);
-    EXPECT_EQ(run["recorded"], nlohmann::json::parse(R"([{"key": "Seen", "type": "long", "value": 3}])"));
-    EXPECT_EQ(nlohmann::json::parse(ReadFile(record)), run["recorded"]);
-
-    // An empty action hands in an empty descriptor, as --empty does; nothing to check.
-    const Outcome empty = Kestrow({"play", "--json", "--module", KESTROW_TEST_MODULE, "--strict", "--action",
-                                   WriteTemp("empty.json", "[]\n")});
-    ASSERT_EQ(empty.exit, 0) << empty.err;
-    EXPECT_EQ(empty.err, "");
-    EXPECT_EQ(nlohmann::json::parse(empty.out)["recorded"][0]["value"], 0);
-}
-
-// What makes --action or --record unusable is one line naming the option or
-// the file and what is wrong, exit 2, before anything runs.
-TEST(KestrowCommand, UnusableActionAndRecordFilesExitWithTwoAndOneLine)
-{
-    const std::string module = KESTROW_TEST_MODULE;
-    const std::string good = WriteTemp("good.json", R"([{"key": "Top ", "type": "doub", "value": 1}])");
-    const std::string huge = WriteTemp("huge.json", "");
-    std::filesystem::resize_file(huge, (16u << 20) + 1);
     struct Case {
         std::vector<std::string> args;
         std::string said;
@@ -474,13 +439,54 @@ TEST(KestrowValidate, ListNamesEveryScenarioWithWhatItDoes)
         EXPECT_EQ(lines.substr(end - summary.size(), summary.size()), summary) << name;
     }
     EXPECT_NE(list.out.find("dialog-cancel"), std::string::npos);
+}
+
+// The stand-in records 'Seen', the number of items handed in: an action
+// file hands in its items, and --record writes what the run recorded.
+TEST(KestrowCommand, ActionFileIsHandedInAndRecordWritesTheRecording)
+{
+    const std::string action = WriteTemp("action.json", R"([
+      {"key": "Top ", "type": "doub", "value": 20},
+      {"key": "Left", "type": "long", "value": 10},
+      {"key": "Nm", "type": "TEXT", "value": "three"}])");
+    const std::string record = TempPath("record.json");
+    std::remove(record.c_str());
+    const Outcome outcome = Kestrow({"play", "--json", "--module", KESTROW_TEST_MODULE, "--action", action,
+                                     "--record", record});
+    ASSERT_EQ(outcome.exit, 0) << outcome.err;
+    EXPECT_EQ(outcome.err.rfind("kestrow: warning: ITEMs cannot be checked: ", 0), 0u) << outcome.err;
+    EXPECT_EQ(Lines(outcome.err), 1u) << outcome.err;
+    const auto run = nlohmann::json::parse(outcome.out);
+    EXPECT_EQ(run["recorded"], nlohmann::json::parse(R"([{"key": "Seen", "type": "long", "value": 3}])"));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(record)), run["recorded"]);
+
+    // An empty action hands in an empty descriptor, as --empty does; nothing to check.
+    const Outcome empty = Kestrow({"play", "--json", "--module", KESTROW_TEST_MODULE, "--strict", "--action",
+                                   WriteTemp("empty.json", "[]\n")});
+    ASSERT_EQ(empty.exit, 0) << empty.err;
+    EXPECT_EQ(empty.err, "");
+    EXPECT_EQ(nlohmann::json::parse(empty.out)["recorded"][0]["value"], 0);
+}
+
+// What makes --action or --record unusable is one line naming the option or
+// the file and what is wrong, exit 2, before anything runs.
+TEST(KestrowCommand, UnusableActionAndRecordFilesExitWithTwoAndOneLine)
+{
+    const std::string module = KESTROW_TEST_MODULE;
+    const std::string good = WriteTemp("good.json", R"([{"key": "Top ", "type": "doub", "value": 1}])");
+    const std::string huge = WriteTemp("huge.json", "");
+    std::filesystem::resize_file(huge, (16u << 20) + 1);
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+    };
     const auto file = [](const char* name, const char* text) { return WriteTemp(name, text); };
     const std::vector<Case> cases = {
         {{"--action", good, "Top=1"}, "ITEMs and --action together"},
         {{"--action", good, "--empty"}, "--empty and --action together"},
         {{"--action", ""}, "--action needs a file name"},
         {{"--record", ""}, "--record needs a file name"},
-        {{"--action", "/nonexistent/a.json"}, "cannot read action file '/nonexistent/a.json': No such file"},
+        {{"--action", "/nonexistent/a.json"}, "cannot read action file '/nonexistent/a.json': no such file or directory"},
         {{"--action", ::testing::TempDir()}, "a folder, not a file"},
         {{"--action", huge}, "'" + huge + "': larger than 16 MiB"},
         {{"--action", file("broken.json", "[{\"key\": ")}, "broken.json': not JSON: "},
@@ -519,8 +525,8 @@ TEST(KestrowCommand, RecordThatCannotBeWrittenSaysWhyAndLeavesTheFolderAsItWas)
         std::string said;
     };
     const Case cases[] = {
-        {(folder / "missing" / "a.json").string(), "missing/a.json': No such file or directory"},
-        {(folder / "taken.json").string(), "taken.json': "},
+        {(folder / "missing" / "a.json").string(), "missing/a.json': no such folder"},
+        {(folder / "taken.json").string(), "taken.json': a folder, not a file"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Kestrow({"play", "--module", KESTROW_TEST_MODULE, "--record", c.record});
