@@ -207,6 +207,14 @@ ItemParse ItemTerms::ReadUnder(const resources::TermParameter& key, bool named, 
     return parsed;
 }
 
+std::string ItemTerms::Check(const host::Item& item) const
+{
+    if (const res::TermParameter* declared = FindByCode(terminology_.event.parameters, item.key))
+        return CheckType(*declared, item);
+    const std::string key = FormatCode(item.key);
+    return "the terminology declares no key '" + key + "'" + NearestKey(key);
+}
+
 std::string ItemTerms::CheckType(const resources::TermParameter& key, const host::Item& item) const
 {
     const res::TermEnumeration* enumeration = terminology_.FindEnumeration(key.type);

@@ -34,6 +34,13 @@ public:
     // all is an error that names the nearest key or value where it can.
     ItemParse Read(std::string_view text) const;
 
+    // Checks an item already made (read from a recording, say) the way Read
+    // checks a typed one: what the terminology does not declare (a key it
+    // lacks, an enumeration type or value outside the key's enumeration, an
+    // item type other than the declared one) is said in the words of Read's
+    // warnings, without the item; empty when it declares the item so.
+    std::string Check(const host::Item& item) const;
+
 private:
     ItemParse ReadUnder(const resources::TermParameter& key, bool named, std::string_view value,
                         std::string_view text) const;

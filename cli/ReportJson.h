@@ -15,4 +15,8 @@ nlohmann::ordered_json ReportToJson(const host::RunReport& report);
 // enumerations and "unit" for unit floats.
 nlohmann::ordered_json ItemToJson(const host::Item& item);
 
+// A descriptor as an array of its items, as "recorded" shows it and as
+// --record writes it.
+nlohmann::ordered_json DescriptorToJson(const host::Descriptor& descriptor);
+
 }  // namespace kestrow::cli

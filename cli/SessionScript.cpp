@@ -57,10 +57,22 @@ std::string ReadStep(const std::vector<std::string>& words, const ItemTerms* ter
     if (command == "play" || command == "dialog") {
         std::vector<std::string> items(words.begin() + 1, words.end());
         bool empty = false;
-        if (!items.empty() && items[0] == "--empty") {
-            empty = true;
+        bool action = false;
+        // Options come before the ITEMs, in any order.
+        while (!items.empty() && (items[0] == "--empty" || items[0] == "--action" || items[0] == "--record")) {
+            const std::string option = items[0];
+            items.erase(items.begin());
+            if (option == "--empty") {
+                empty = true;
+                continue;
+            }
+            if (items.empty() || items[0].empty() || items[0].rfind("--", 0) == 0) return option + " needs a file name";
+            (option == "--action" ? step.action : step.record) = items[0];
+            action = action || option == "--action";
             items.erase(items.begin());
         }
+        if (action && !items.empty()) return "ITEMs and --action together: the descriptor comes from one or the other";
+        if (action && empty) return "--empty and --action together: give one";
         DescriptorParse parsed = BuildDescriptor(items, empty, terms);
         if (!parsed.error.empty()) return parsed.error;
         warnings = std::move(parsed.warnings);
@@ -123,9 +135,7 @@ SessionParse ParseSession(std::string_view text, const std::string& fileName, co
         if (!error.empty()) return fail(lineNumber, error);
         for (const std::string& warning : warnings)
             parse.warnings.push_back(fileName + ":" + std::to_string(lineNumber) + ": " + warning);
-        if ((step.kind == SessionStep::Kind::Play || step.kind == SessionStep::Kind::Dialog) && words->size() > 1 &&
-            (*words)[1] != "--empty")
-            parse.itemsGiven = true;
+        if (step.descriptor && step.descriptor->Count() > 0) parse.itemsGiven = true;
         parse.steps.push_back(std::move(step));
         if (parse.steps.back().kind == SessionStep::Kind::Dialog) block = parse.steps.size() - 1;
     }

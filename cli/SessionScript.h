@@ -4,6 +4,7 @@
 //   document 1200x800@300      # a new target document
 //   play Top=20 Left=int:10 Wdth=unit:#Pxl:800
 //   play --empty
+//   play --action recorded.json --record again.json
 //   call "SP Interface" About
 //   dialog Top=5              # a run with the dialog, its steps up to "end"
 //     type top 20            # (the steps of a dialog script)
@@ -36,6 +37,8 @@ struct SessionStep {
     std::string caller;                      // Call
     std::string selector;                    // Call
     std::vector<host::ScriptStep> dialogSteps{};  // Dialog: the steps of its block
+    std::string action{};                    // Play, Dialog: --action FILE, read when the session runs
+    std::string record{};                    // Play, Dialog: --record FILE
 };
 
 struct SessionParse {

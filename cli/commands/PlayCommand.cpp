@@ -1,4 +1,5 @@
 // kestrow play: one "Do It" run of the plug-in on one document.
+#include "ActionFile.h"
 #include "Commands.h"
 #include "DialogRun.h"
 #include "ItemChecks.h"
@@ -11,6 +12,9 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace kestrow::cli {
 namespace {
@@ -22,16 +26,48 @@ struct PlayArguments {
     bool strict = false;
     std::vector<std::string> items;
     DialogOptions dialog;
+    ActionOptions action;
 };
+
+// The descriptor handed in, from the --action file or the ITEMs, and what
+// checking its items against the module's terminology found.
+struct PlayDescriptor {
+    std::optional<host::Descriptor> descriptor;
+    ModuleTerms terms;
+    std::vector<std::string> warnings;
+    bool itemsGiven = false;
+};
+
+PlayDescriptor DescriptorToPlay(const PlayArguments& arguments, const std::string& module)
+{
+    const ActionOptions& action = arguments.action;
+    if (action.actionGiven && !arguments.items.empty())
+        throw UsageError("ITEMs and --action together: the descriptor comes from one or the other");
+    if (action.actionGiven && arguments.empty) throw UsageError("--empty and --action together: give one");
+    PlayDescriptor play;
+    if (action.actionGiven) {
+        play.descriptor = ReadActionFile(action.action);
+        play.itemsGiven = play.descriptor->Count() > 0;
+        if (play.itemsGiven) play.terms = ReadModuleTerms(module);
+        if (play.terms.Get()) play.warnings = CheckActionItems(*play.descriptor, *play.terms.Get(), action.action);
+        return play;
+    }
+    play.itemsGiven = !arguments.items.empty();
+    if (play.itemsGiven) play.terms = ReadModuleTerms(module);
+    DescriptorParse parse = BuildDescriptor(arguments.items, arguments.empty, play.terms.Get());
+    if (!parse.error.empty()) throw UsageError(parse.error);
+    play.descriptor = std::move(parse.descriptor);
+    play.warnings = std::move(parse.warnings);
+    return play;
+}
 
 int RunPlay(const PlayArguments& arguments)
 {
     const host::DocumentSizeParse document = host::ParseDocumentSize(arguments.document);
     if (!document.size) throw UsageError(document.error);
+    CheckActionOptions(arguments.action);
     const std::string module = arguments.run.module.empty() ? DefaultModulePath() : arguments.run.module;
-    const ModuleTerms terms = arguments.items.empty() ? ModuleTerms{} : ReadModuleTerms(module);
-    DescriptorParse descriptor = BuildDescriptor(arguments.items, arguments.empty, terms.Get());
-    if (!descriptor.error.empty()) throw UsageError(descriptor.error);
+    PlayDescriptor play = DescriptorToPlay(arguments, module);
     // Without a script the dialog would only open and be cancelled: there
     // would be nothing worth drawing.
     if (!arguments.dialog.render.empty() && arguments.dialog.script.empty())
@@ -42,11 +78,11 @@ int RunPlay(const PlayArguments& arguments)
 
     host::Editor editor;
     PrepareEditor(editor, arguments.run);
-    ReportItemChecks(terms, !arguments.items.empty(), descriptor.warnings, arguments.strict, std::cerr);
+    ReportItemChecks(play.terms, play.itemsGiven, play.warnings, arguments.strict, std::cerr);
     editor.OpenDocument(document.size->width, document.size->height, document.size->resolution);
     host::RunRequest request;
     request.playOption = dialog ? kPlayWithDialog : arguments.run.playOption;
-    request.descriptor = std::move(descriptor.descriptor);
+    request.descriptor = std::move(play.descriptor);
     if (dialog) dialog->Install(editor);
     const host::RunReport report = editor.Run(request);
     const int dialogStatus = dialog ? dialog->Finish(editor, report, "", std::cerr) : 0;
@@ -60,7 +96,10 @@ int RunPlay(const PlayArguments& arguments)
         PrintReport(report, std::cout);
         if (dialog) dialog->Print(report, std::cout);
     }
-    return std::max(RunExitStatus(report, "", std::cerr), dialogStatus);
+    std::cout.flush();
+    const int runStatus = std::max(RunExitStatus(report, "", std::cerr), dialogStatus);
+    if (arguments.action.recordGiven) RecordRun(report, arguments.action.record, "", std::cerr);
+    return runStatus;
 }
 
 }  // namespace
@@ -71,6 +110,7 @@ void AddPlayCommand(CLI::App& command, int& exitStatus)
     AddRunOptions(command, arguments->run);
     command.add_option("--doc", arguments->document, "The document: WIDTHxHEIGHT[@PPI]")->capture_default_str();
     AddDialogOptions(command, arguments->dialog);
+    AddActionOptions(command, arguments->action);
     command.add_flag("--empty", arguments->empty, "Hand the plug-in an empty descriptor instead of none");
     AddStrictOption(command, arguments->strict);
     command.add_option("items", arguments->items, "Descriptor items: KEY=NUMBER, KEY=int:N, KEY=TYPE:VALUE, "

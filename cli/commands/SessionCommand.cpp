@@ -1,5 +1,6 @@
 // kestrow session: the steps of a file run in one module lifetime, so the
 // plug-in's state carries over from one run to the next.
+#include "ActionFile.h"
 #include "Commands.h"
 #include "DialogRun.h"
 #include "ItemChecks.h"
@@ -9,8 +10,13 @@
 #include "ScriptFile.h"
 #include "SessionScript.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace kestrow::cli {
 namespace {
@@ -35,13 +41,57 @@ host::RunRequest RequestFor(const SessionStep& step, const RunOptions& options)
     return request;
 }
 
+// Reads the step's --action file as its descriptor; returns what the
+// terminology says of its items, each starting with `context`.
+std::vector<std::string> ReadStepAction(SessionStep& step, const std::string& context, const ModuleTerms& terms)
+{
+    try {
+        step.descriptor = ReadActionFile(step.action);
+    } catch (const UsageError& error) {
+        throw UsageError(context + error.what());
+    }
+    std::vector<std::string> warnings;
+    if (terms.Get())
+        for (const std::string& warning : CheckActionItems(*step.descriptor, *terms.Get(), step.action))
+            warnings.push_back(context + warning);
+    return warnings;
+}
+
+std::string Context(const std::string& name, const SessionStep& step)
+{
+    return name + ":" + std::to_string(step.line) + ": ";
+}
+
+// Reads the --action files before anything runs, like ITEMs, except those
+// an earlier step records: they hold that recording only when their step
+// comes. Returns, per step, whether its file is left to be read then.
+std::vector<bool> ReadActionFiles(SessionParse& script, const std::string& name, const ModuleTerms& terms)
+{
+    std::vector<bool> later(script.steps.size(), false);
+    std::set<std::string> recorded;
+    const auto normal = [](const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); };
+    for (size_t i = 0; i < script.steps.size(); ++i) {
+        SessionStep& step = script.steps[i];
+        if (!step.action.empty() && recorded.count(normal(step.action)) > 0) {
+            later[i] = true;
+        } else if (!step.action.empty()) {
+            const std::vector<std::string> warnings = ReadStepAction(step, Context(name, step), terms);
+            script.warnings.insert(script.warnings.end(), warnings.begin(), warnings.end());
+            if (step.descriptor->Count() > 0) script.itemsGiven = true;
+        }
+        if (!step.record.empty()) recorded.insert(normal(step.record));
+    }
+    return later;
+}
+
 int RunSession(const SessionArguments& arguments)
 {
     const std::string name = ScriptSourceName(arguments.file);
     const std::string text = ReadScriptFile(arguments.file);
     const ModuleTerms terms = ReadModuleTerms(arguments.run.module.empty() ? DefaultModulePath() : arguments.run.module);
-    const SessionParse script = ParseSession(text, name, terms.Get());
+    SessionParse script = ParseSession(text, name, terms.Get());
     if (!script.error.empty()) throw UsageError(script.error);
+    const std::vector<bool> readLater = ReadActionFiles(script, name, terms);
 
     host::Editor editor;
     PrepareEditor(editor, arguments.run);
@@ -50,13 +100,29 @@ int RunSession(const SessionArguments& arguments)
     int exitStatus = 0;
     // Every run of a session is of the one module loaded here.
     if (!arguments.run.json) PrintModuleLine(editor.ModulePath(), std::cout);
-    for (const auto& step : script.steps) {
+    // Unchecked items are said once, up front or at the first step that has some.
+    bool uncheckedSaid = script.itemsGiven;
+    for (size_t i = 0; i < script.steps.size(); ++i) {
+        SessionStep& step = script.steps[i];
+        const std::string context = Context(name, step);
+        if (readLater[i]) {
+            // A file this session recorded: what is wrong with it ends the session here.
+            try {
+                const std::vector<std::string> warnings = ReadStepAction(step, context, terms);
+                const bool itemsGiven = step.descriptor->Count() > 0 && !uncheckedSaid;
+                ReportItemChecks(terms, itemsGiven, warnings, arguments.strict, std::cerr);
+                uncheckedSaid = uncheckedSaid || itemsGiven;
+            } catch (const UsageError& error) {
+                std::cerr << "kestrow: " << error.what() << "\n";
+                exitStatus = 2;
+                break;
+            }
+        }
         if (step.kind == SessionStep::Kind::Document) {
             editor.OpenDocument(step.document.width, step.document.height, step.document.resolution);
             continue;
         }
         if (!editor.TargetDocument()) editor.OpenDocument(1000, 500, 72.0);
-        const std::string context = name + ":" + std::to_string(step.line) + ": ";
         // A dialog block plays its steps in this run's dialogs only.
         std::unique_ptr<DialogRun> dialog;
         if (step.kind == SessionStep::Kind::Dialog) {
@@ -64,7 +130,7 @@ int RunSession(const SessionArguments& arguments)
             dialog->Install(editor);
         }
         const host::RunReport report = editor.Run(RequestFor(step, arguments.run));
-        if (dialog && dialog->Finish(editor, report, context, std::cerr) != 0) exitStatus = 1;
+        if (dialog && dialog->Finish(editor, report, context, std::cerr) != 0) exitStatus = std::max(exitStatus, 1);
         if (arguments.run.json) {
             reports.push_back(ReportToJson(report));
             if (dialog) dialog->AddToJson(report, reports.back());
@@ -72,7 +138,15 @@ int RunSession(const SessionArguments& arguments)
             PrintReport(report, std::cout);
             if (dialog) dialog->Print(report, std::cout);
         }
-        if (RunExitStatus(report, context, std::cerr) != 0) exitStatus = 1;
+        if (RunExitStatus(report, context, std::cerr) != 0) exitStatus = std::max(exitStatus, 1);
+        if (!step.record.empty()) {
+            try {
+                RecordRun(report, step.record, context, std::cerr);
+            } catch (const UsageError& error) {
+                std::cerr << "kestrow: " << context << error.what() << "\n";
+                exitStatus = 2;
+            }
+        }
     }
     if (arguments.run.json) std::cout << reports.dump() << "\n";
     return exitStatus;

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -593,6 +595,112 @@ TEST(KestrowValidate, ListNamesEveryScenarioWithWhatItDoes)
     EXPECT_NE(list.out.find("dialog-cancel"), std::string::npos);
 }
 
+// The stand-in records 'Seen', the number of items handed in: an action
+// file hands in its items, and --record writes what the run recorded.
+TEST(KestrowCommand, ActionFileIsHandedInAndRecordWritesTheRecording)
+{
+    const std::string action = WriteTemp("action.json", R"([
+      {"key": "Top ", "type": "doub", "value": 20},
+      {"key": "Left", "type": "long", "value": 10},
+      {"key": "Nm", "type": "TEXT", "value": "three"}])");
+    const std::string record = TempPath("record.json");
+    std::remove(record.c_str());
+    const Outcome outcome = Kestrow({"play", "--json", "--module", KESTROW_TEST_MODULE, "--action", action,
+                                     "--record", record});
+    ASSERT_EQ(outcome.exit, 0) << outcome.err;
+    EXPECT_EQ(outcome.err.rfind("kestrow: warning: ITEMs cannot be checked: ", 0), 0u) << outcome.err;
+    EXPECT_EQ(Lines(outcome.err), 1u) << outcome.err;
+    const auto run = nlohmann::json::parse(outcome.out);
+    EXPECT_EQ(run["recorded"], nlohmann::json::parse(R"([{"key": "Seen", "type": "long", "value": 3}])"));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(record)), run["recorded"]);
+
+    // An empty action hands in an empty descriptor, as --empty does; nothing to check.
+    const Outcome empty = Kestrow({"play", "--json", "--module", KESTROW_TEST_MODULE, "--strict", "--action",
+                                   WriteTemp("empty.json", "[]\n")});
+    ASSERT_EQ(empty.exit, 0) << empty.err;
+    EXPECT_EQ(empty.err, "");
+    EXPECT_EQ(nlohmann::json::parse(empty.out)["recorded"][0]["value"], 0);
+}
+
+// What makes --action or --record unusable is one line naming the option or
+// the file and what is wrong, exit 2, before anything runs.
+TEST(KestrowCommand, UnusableActionAndRecordFilesExitWithTwoAndOneLine)
+{
+    const std::string module = KESTROW_TEST_MODULE;
+    const std::string good = WriteTemp("good.json", R"([{"key": "Top ", "type": "doub", "value": 1}])");
+    const std::string huge = WriteTemp("huge.json", "");
+    std::filesystem::resize_file(huge, (16u << 20) + 1);
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+    };
+    const auto file = [](const char* name, const char* text) { return WriteTemp(name, text); };
+    const std::vector<Case> cases = {
+        {{"--action", good, "Top=1"}, "ITEMs and --action together"},
+        {{"--action", good, "--empty"}, "--empty and --action together"},
+        {{"--action", ""}, "--action needs a file name"},
+        {{"--record", ""}, "--record needs a file name"},
+        {{"--action", "/nonexistent/a.json"}, "cannot read action file '/nonexistent/a.json': no such file or directory"},
+        {{"--action", ::testing::TempDir()}, "a folder, not a file"},
+        {{"--action", huge}, "'" + huge + "': larger than 16 MiB"},
+        {{"--action", file("broken.json", "[{\"key\": ")}, "broken.json': not JSON: "},
+        {{"--action", file("object.json", "{}")}, "object.json': must be an array of items, not an object"},
+        {{"--action", file("shape.json", R"([{"key": "Top ", "value": 1}])")}, "shape.json': item 1: no \"type\""},
+        {{"--action", file("overflow.json", R"([{"key": "Top ", "type": "doub", "value": -1e400}])")},
+         "overflow.json': not JSON: number overflow"},
+        {{"--action", file("type.json", R"([{"key": "Top ", "type": "Dbl ", "value": 1}])")},
+         "type.json': item 1: unknown item type \"Dbl \""},
+        {{"--action", file("wide.json", R"([{"key": "Left", "type": "long", "value": 4294967296}])")},
+         "wide.json': item 1: \"value\" does not fit in 32 bits"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"play", "--module", module};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome outcome = Kestrow(args);
+        EXPECT_EQ(outcome.exit, 2) << c.said << "\n" << outcome.err;
+        EXPECT_EQ(Lines(outcome.err), 1u) << c.said << "\n" << outcome.err;
+        EXPECT_NE(outcome.err.find(c.said), std::string::npos) << c.said << "\n" << outcome.err;
+        EXPECT_EQ(outcome.err.rfind("kestrow: ", 0), 0u) << outcome.err;
+        EXPECT_TRUE(outcome.out.empty()) << c.said << "\n" << outcome.out;
+    }
+}
+
+// The recording goes to a file beside the target that is renamed into
+// place: a write that cannot be made names the system's reason, leaves no
+// temporary file and keeps what was at the target.
+TEST(KestrowCommand, RecordThatCannotBeWrittenSaysWhyAndLeavesTheFolderAsItWas)
+{
+    const std::filesystem::path folder = TempPath("folder");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "taken.json");
+    std::ofstream(folder / "kept.json") << "old";
+    struct Case {
+        std::string record;
+        std::string said;
+    };
+    const Case cases[] = {
+        {(folder / "missing" / "a.json").string(), "missing/a.json': no such folder"},
+        {(folder / "taken.json").string(), "taken.json': a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Kestrow({"play", "--module", KESTROW_TEST_MODULE, "--record", c.record});
+        EXPECT_EQ(outcome.exit, 2) << outcome.err;
+        EXPECT_EQ(outcome.err.rfind("kestrow: cannot write '" + c.record + "': ", 0), 0u) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.said), std::string::npos) << outcome.err;
+        EXPECT_EQ(Lines(outcome.err), 1u) << outcome.err;
+        EXPECT_NE(outcome.out.find("result 0"), std::string::npos) << "the run's report comes first\n" << outcome.out;
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"kept.json", "taken.json"}));
+
+    // A good write replaces the file whole.
+    const std::string kept = (folder / "kept.json").string();
+    ASSERT_EQ(Kestrow({"play", "--module", KESTROW_TEST_MODULE, "--record", kept}).exit, 0);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(kept))[0]["key"], "Seen");
+}
+
 #ifdef KESTROW_PLUGIN_MODULE
 
 TEST(KestrowWithPlugin, RelativeMarginsPlayOneEventPerSideAndRecordThem)
@@ -816,6 +924,176 @@ TEST(KestrowWithPlugin, SessionChecksPlayLinesAndDialogBlocksTheSameWay)
     EXPECT_EQ(strict.out, "") << "nothing runs";
     EXPECT_EQ(strict.err, "kestrow: " + file + ":2: item 'Btm=5': the terminology declares no key 'Btm'; "
                           "did you mean Btom (Bottom)? (--strict)\n");
+}
+
+// A recording played back with --action plays the same events and records
+// the same descriptor again, in either mode and every unit; the plug-in's
+// own recording passes its terminology's check even under --strict.
+TEST(KestrowWithPlugin, RecordedActionPlaysTheSameEventsAndRecordsTheSame)
+{
+    struct Case {
+        const char* document;
+        std::vector<std::string> items;
+    };
+    const std::vector<Case> cases = {
+        {"1000x500", {"Top=20", "Left=int:10"}},
+        {"1200x800@300", {"top=5", "bottom=2.5", "left=1", "right=3", "units=mm"}},
+        {"3000x1500@300", {"width=12", "height=6", "horizontal=center", "vertical=center", "units=inches"}},
+        {"1000x500", {"Wdth=50", "Hght=150", "Hrzn=ADSt:AdRg", "Vrtc=ADSt:AdBt", "RlrU=RlrU:RrPr"}},
+        {"1200x800@150", {"Wdth=10", "Hrzn=ADSt:AdLf", "RlrU=RlrU:RrCm"}},
+        {"1200x800@300", {"Top=3", "Rght=-1.5", "RlrU=RlrU:RrPi"}},
+        {"640x480@96", {"Btom=36.25", "Vrtc=ADSt:AdTp", "Hght=400", "RlrU=RlrU:RrPt"}},
+    };
+    for (const auto& c : cases) {
+        const std::string first = TempPath("first.json");
+        const std::string again = TempPath("again.json");
+        std::vector<std::string> recording = {"play", "--json", "--doc", c.document, "--record", first};
+        recording.insert(recording.end(), c.items.begin(), c.items.end());
+        const Outcome recorded = Kestrow(recording);
+        ASSERT_EQ(recorded.exit, 0) << c.items[0] << recorded.err;
+        const auto original = nlohmann::json::parse(recorded.out);
+        ASSERT_FALSE(original["events"].empty()) << c.items[0];
+        EXPECT_EQ(nlohmann::json::parse(ReadFile(first)), original["recorded"]) << c.items[0];
+
+        const Outcome played = Kestrow({"play", "--json", "--strict", "--doc", c.document, "--action", first,
+                                        "--record", again});
+        ASSERT_EQ(played.exit, 0) << c.items[0] << played.err;
+        EXPECT_EQ(played.err, "") << c.items[0];
+        const auto replay = nlohmann::json::parse(played.out);
+        EXPECT_EQ(replay["events"], original["events"]) << c.items[0];
+        EXPECT_EQ(replay["recorded"], original["recorded"]) << c.items[0];
+        EXPECT_EQ(replay["document"], original["document"]) << c.items[0];
+        EXPECT_EQ(ReadFile(again), ReadFile(first)) << c.items[0];
+    }
+}
+
+// What a person did in the dialog, recorded, plays without the dialog to
+// the same canvas changes.
+TEST(KestrowWithPlugin, DialogRunRecordedPlaysTheSameWithoutTheDialog)
+{
+    const char* const scripts[] = {
+        "click absolute\nchoose absoluteUnits mm\ntype width 95\ntype height 60\nclick anchor9\nclick ok\n",
+        "choose relativeUnits cm\ntype top 1\ntype left 0.5\nclick ok\n",
+    };
+    for (const char* script : scripts) {
+        const std::string record = TempPath("dialog.json");
+        const Outcome dialog = Kestrow({"play", "--json", "--doc", "1200x800@300", "--dialog", WriteTemp("steps", script),
+                                        "--record", record});
+        ASSERT_EQ(dialog.exit, 0) << script << dialog.err;
+        const auto original = nlohmann::json::parse(dialog.out);
+        ASSERT_FALSE(original["events"].empty()) << script;
+        const Outcome played = Kestrow({"play", "--json", "--strict", "--doc", "1200x800@300", "--action", record});
+        ASSERT_EQ(played.exit, 0) << script << played.err;
+        const auto replay = nlohmann::json::parse(played.out);
+        EXPECT_EQ(replay["playOption"], 2) << "no dialog";
+        EXPECT_EQ(replay["dialogs"], nlohmann::json::array());
+        EXPECT_EQ(replay["events"], original["events"]) << script;
+        EXPECT_EQ(replay["document"], original["document"]) << script;
+        EXPECT_EQ(replay["recorded"], original["recorded"]) << script;
+    }
+}
+
+// A run that records nothing writes no file, leaves what was there, and
+// says so in one line after the run's own; its exit status is the run's.
+TEST(KestrowWithPlugin, RunThatRecordsNothingWritesNoFile)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {{"--play-option", "1"}, "kestrow: cancelled (the plug-in returned -128)\n"},
+        {{"--doc", "1000x500", "Top=-600"}, "kestrow: the command failed: "},
+    };
+    for (const auto& c : cases) {
+        const std::string record = WriteTemp("kept.json", "earlier");
+        const std::string missing = TempPath("never.json");
+        std::remove(missing.c_str());
+        for (const std::string& target : {record, missing}) {
+            std::vector<std::string> args = {"play", "--record", target};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            const Outcome outcome = Kestrow(args);
+            EXPECT_EQ(outcome.exit, 1) << outcome.err;
+            EXPECT_EQ(Lines(outcome.err), 2u) << outcome.err;
+            EXPECT_EQ(outcome.err.rfind(c.said, 0), 0u) << outcome.err;
+            EXPECT_NE(outcome.err.find("\nkestrow: the run recorded nothing; '" + target + "' not written\n"),
+                      std::string::npos) << outcome.err;
+        }
+        EXPECT_EQ(ReadFile(record), "earlier");
+        EXPECT_FALSE(std::filesystem::exists(missing));
+    }
+}
+
+// Items of an action file are checked like ITEMs: a warning naming the file,
+// the item's place and the nearest declared key, or a refusal with --strict.
+TEST(KestrowWithPlugin, ActionFileItemsAreCheckedAgainstTheTerminology)
+{
+    const std::string action = WriteTemp("undeclared.json", R"([
+      {"key": "Top ", "type": "doub", "value": 20},
+      {"key": "Btm ", "type": "doub", "value": 5},
+      {"key": "RlrU", "type": "enum", "enumType": "RlrU", "value": "RrMn"}])");
+    const std::string said1 = "kestrow: warning: '" + action + "': item 2 'Btm=5': the terminology declares no key "
+                              "'Btm'; did you mean Btom (Bottom)?\n";
+    const std::string said2 = "kestrow: warning: '" + action + "': item 3 'RlrU=RlrU:RrMn': 'RrMn' is not a value of "
+                              "'RlrU'; did you mean RrMm (mm)?\n";
+    const Outcome warned = Kestrow({"play", "--doc", "1000x500", "--action", action});
+    EXPECT_EQ(warned.exit, 0) << warned.err;
+    EXPECT_EQ(warned.err, said1 + said2);
+    EXPECT_NE(warned.out.find("result 0"), std::string::npos) << warned.out;
+
+    const Outcome strict = Kestrow({"play", "--doc", "1000x500", "--strict", "--action", action});
+    EXPECT_EQ(strict.exit, 2);
+    EXPECT_EQ(strict.out, "") << "nothing runs";
+    EXPECT_EQ(strict.err, said1.substr(0, said1.size() - 1).replace(0, 18, "kestrow: ") + " (--strict)\n");
+}
+
+// In a session, play lines and dialog blocks take --action and --record as
+// play does; a recording made in one step plays the same in a later one.
+TEST(KestrowWithPlugin, SessionStepsRecordAndPlayActionFiles)
+{
+    const std::string absolute = TempPath("absolute.json");
+    const std::string again = TempPath("again.json");
+    const std::string margins = TempPath("margins.json");
+    const std::string never = TempPath("never.json");
+    std::remove(never.c_str());
+    const std::string file = WriteTemp("session", "document 1000x500@300\n"
+                                                  "play --record " + absolute + " width=4 horizontal=center units=inches\n"
+                                                  "document 1000x500@300\n"
+                                                  "play --action " + absolute + " --record " + again + "\n"
+                                                  "document 1000x500@300\n"
+                                                  "dialog --record " + margins + "\n"
+                                                  "  choose relativeUnits mm\n"
+                                                  "  type top 2.5\n"
+                                                  "  click ok\n"
+                                                  "end\n"
+                                                  "document 1000x500@300\n"
+                                                  "play --action " + margins + "\n"
+                                                  "dialog --record " + never + "\n"
+                                                  "end\n");
+    const Outcome outcome = Kestrow({"session", "--json", "--strict", file});
+    EXPECT_EQ(outcome.exit, 1) << "the last dialog is cancelled\n" << outcome.err;
+    EXPECT_EQ(outcome.err, "kestrow: " + file + ":13: cancelled (the plug-in returned -128)\n"
+                           "kestrow: " + file + ":13: the run recorded nothing; '" + never + "' not written\n");
+    const auto runs = nlohmann::json::parse(outcome.out);
+    ASSERT_EQ(runs.size(), 5u);
+    ASSERT_FALSE(runs[0]["events"].empty());
+    EXPECT_EQ(runs[1]["events"], runs[0]["events"]);
+    EXPECT_EQ(runs[1]["document"], runs[0]["document"]);
+    EXPECT_EQ(ReadFile(again), ReadFile(absolute));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(absolute)), runs[0]["recorded"]);
+    ASSERT_FALSE(runs[2]["events"].empty());
+    EXPECT_EQ(runs[3]["events"], runs[2]["events"]);
+    EXPECT_EQ(runs[3]["recorded"], runs[2]["recorded"]);
+    EXPECT_FALSE(std::filesystem::exists(never));
+
+    // A bad action file stops the session before anything runs.
+    const std::string broken = WriteTemp("broken.json", "[{\"key\": \"Top \", \"type\": \"doub\", \"value\": true}]");
+    const std::string bad = WriteTemp("bad", "play Top=1\nplay --action " + broken + "\n");
+    const Outcome refused = Kestrow({"session", bad});
+    EXPECT_EQ(refused.exit, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "kestrow: " + bad + ":2: bad action file '" + broken +
+                               "': item 1: \"value\" must be a number, not a boolean\n");
 }
 
 #endif

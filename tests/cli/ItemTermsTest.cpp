@@ -135,6 +135,29 @@ TEST_F(ItemTermsCheck, UndeclaredItemsAreHandedInWithOneWarningNamingTheNearest)
     }
 }
 
+// Items that come made (from a recorded action) are checked in the words
+// of the typed ITEM's warning, without the ITEM.
+TEST_F(ItemTermsCheck, MadeItemsAreCheckedInTheWordsOfTypedOnes)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"Btm=5", true},           {"RlrU=RlrU:RrMn", true}, {"Hrzn=HrzL:Cntr", true}, {"Top=int:5", true},
+        {"Wdth=unit:#Pxl:800", true}, {"RlrU=5", true},      {"Left=text:x", true},    {"Top=20", false},
+        {"Left=10", false},        {"Left=int:3", false},    {"RlrU=RlrU:RrMm", false}, {"Hrzn=ADSt:AdCH", false},
+    };
+    for (const auto& [text, undeclared] : cases) {
+        const ItemParse raw = ParseItem(text);
+        ASSERT_TRUE(raw.item) << text;
+        const ItemParse typed = terms.Read(text);
+        const std::string prefix = "item '" + std::string(text) + "': ";
+        ASSERT_EQ(typed.warning.empty(), !undeclared) << text << typed.warning;
+        const std::string expected = undeclared ? typed.warning.substr(prefix.size()) : "";
+        if (undeclared) {
+            ASSERT_EQ(typed.warning.rfind(prefix, 0), 0u) << typed.warning;
+        }
+        EXPECT_EQ(terms.Check(*raw.item), expected) << text;
+    }
+}
+
 TEST_F(ItemTermsCheck, WhatCannotBeAnItemIsRefusedNamingTheNearest)
 {
     const std::pair<const char*, const char*> cases[] = {
