@@ -2,6 +2,8 @@
 #include "Commands.h"
 #include "RunSupport.h"
 
+#include "validate/CaseExecutor.h"
+
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -9,6 +11,8 @@
 int main(int argc, char** argv)
 {
     using namespace kestrow::cli;
+    // kestrow validate's cases may run in this program started again.
+    if (const auto status = kestrow::validate::ServeAsWorkerIfAsked(argc, argv)) return *status;
     CLI::App app{"Runs the Kestrow plug-in in the simulated image editor", "kestrow"};
     app.require_subcommand(1);
     // Options start with dashes everywhere: an argument such as /tmp/a.txt is
