@@ -66,7 +66,9 @@ TEST(BrokenModules, EachDeliberateFaultIsReported)
 }
 
 #ifdef _WIN32
-const char* const kNullRead = "access violation";
+// An exception ends the worker, named by its code: an access violation here,
+// which Wine under an emulator may report as another exception.
+const char* const kNullRead = "(exception 0xC";
 #else
 // A sanitizer reports it as SEGV, a plain build as SIGSEGV.
 const char* const kNullRead = "SEGV";
