@@ -45,6 +45,14 @@ size_t Matching(const Summary& summary, const BrokenModule& broken)
     return count;
 }
 
+// Under Wine each case takes tens of milliseconds: there the sweep fails
+// each call with one status, not three.
+#ifdef _WIN32
+constexpr bool kQuickSweep = true;
+#else
+constexpr bool kQuickSweep = false;
+#endif
+
 Summary Validate(const std::string& module, const std::vector<std::string>& scenarios)
 {
     ValidateOptions options;
@@ -52,6 +60,7 @@ Summary Validate(const std::string& module, const std::vector<std::string>& scen
     options.scenarios = scenarios;
     options.runs = 0;
     options.timeoutSeconds = 20;
+    options.quick = kQuickSweep;
     return validate::Validate(options);
 }
 
