@@ -176,7 +176,11 @@ private:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
         char buffer[8192];
         for (;;) {
-            if (const auto line = received_.TakeLine()) return ResultFromWorkerLine(*line);
+            if (const auto line = received_.TakeLine()) {
+                std::string error;
+                if (auto result = ResultFromWorkerLine(*line, error)) return std::move(*result);
+                return Lost("the worker sent an unreadable result: " + error);
+            }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) return Hung();
             pollfd fds[2] = {{fromWorker_.Get(), POLLIN, 0}, {workerErrors_.Get(), POLLIN, 0}};

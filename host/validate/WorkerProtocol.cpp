@@ -49,12 +49,13 @@ std::string AnswerCaseLine(const std::string& line, const ModuleUnderTest& modul
     return CaseResultToLine(result);
 }
 
-CaseResult ResultFromWorkerLine(const std::string& line)
+std::optional<CaseResult> ResultFromWorkerLine(const std::string& line, std::string& error)
 {
     try {
         return CaseResultFromLine(line);
-    } catch (const std::exception& error) {
-        return WorkerFailed(std::string("the worker sent an unreadable result: ") + error.what());
+    } catch (const std::exception& caught) {
+        error = caught.what();
+        return std::nullopt;
     }
 }
 

@@ -31,9 +31,9 @@ private:
 // with a worker violation.
 std::string AnswerCaseLine(const std::string& line, const ModuleUnderTest& module);
 
-// The validator's side: the case result a worker's line carries, or a worker
-// violation when the line is not a result.
-CaseResult ResultFromWorkerLine(const std::string& line);
+// The validator's side: the case result a worker's line carries, or nothing
+// with `error` saying why the line is not a result.
+std::optional<CaseResult> ResultFromWorkerLine(const std::string& line, std::string& error);
 
 // The worker died in the case: `how` names the signal or exit status;
 // `errors` is what it wrote to its standard error, where a sanitizer's

@@ -210,7 +210,9 @@ private:
     {
         std::optional<std::string> line;
         if (auto failed = AwaitLine(timeout_, line)) return std::move(*failed);
-        return ResultFromWorkerLine(*line);
+        std::string error;
+        if (auto result = ResultFromWorkerLine(*line, error)) return std::move(*result);
+        return Lost("the worker sent an unreadable result: " + error);
     }
 
     // Waits up to `seconds` for the worker's next line; the case's result

@@ -52,7 +52,10 @@ TEST(WorkerLines, AResultReadsBackAsTheWorkerSentIt)
 
     const std::string line = CaseResultToLine(sent);
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;
-    const CaseResult read = ResultFromWorkerLine(line);
+    std::string error;
+    const auto received = ResultFromWorkerLine(line, error);
+    ASSERT_TRUE(received) << error;
+    const CaseResult& read = *received;
     ASSERT_EQ(read.violations.size(), 2u);
     EXPECT_EQ(read.violations[0].check, "dialog");
     EXPECT_EQ(read.violations[0].message, sent.violations[0].message);
@@ -78,19 +81,26 @@ struct Reported {
 
 TEST(WorkerLines, AWorkerThatMisbehavesIsReportedNotBelieved)
 {
+    for (const char* line : {"", "relative-px", R"({"violations": 5})", R"({"violations": []})"}) {
+        std::string error;
+        EXPECT_FALSE(ResultFromWorkerLine(line, error)) << "'" << line << "' read as a result";
+        EXPECT_FALSE(error.empty()) << line;
+    }
+
     const ModuleUnderTest module = ModuleUnderTest::Open(KESTROW_PLUGIN_MODULE);
+    const auto answer = [&](const std::string& line) {
+        std::string error;
+        const auto result = ResultFromWorkerLine(AnswerCaseLine(line, module), error);
+        EXPECT_TRUE(result) << line << ": " << error;
+        return result.value_or(WorkerFailed("unreadable"));
+    };
     const std::string sanitizer = "==12==ERROR: AddressSanitizer: SEGV on unknown address 0x000000000000\n"
                                   "    #0 0x7f in Get broken.cpp:14\n"
                                   "SUMMARY: AddressSanitizer: SEGV broken.cpp:14 in Get\r\n"
                                   "==12==ABORTING\n";
     const Reported cases[] = {
-        {"a line that names no case", ResultFromWorkerLine(AnswerCaseLine("about/other", module)), "worker",
-         "bad case line: ", false, false},
-        {"a scenario that does not exist", ResultFromWorkerLine(AnswerCaseLine("no-such-scenario", module)), "worker",
-         "", false, false},
-        {"an empty answer", ResultFromWorkerLine(""), "worker", "the worker sent an unreadable result: ", false, false},
-        {"an answer that is not a result", ResultFromWorkerLine(R"({"violations": 5})"), "worker",
-         "the worker sent an unreadable result: ", false, false},
+        {"a line that names no case", answer("about/other"), "worker", "bad case line: ", false, false},
+        {"a scenario that does not exist", answer("no-such-scenario"), "worker", "", false, false},
         {"a worker that died", CrashedInCase("SIGSEGV", "some noise\n"), "crash",
          "the editor died inside the module (SIGSEGV)", true, true},
         {"a worker a sanitizer stopped", CrashedInCase("exit status 1", sanitizer), "crash",
