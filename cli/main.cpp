@@ -4,6 +4,8 @@
 #include "NearestName.h"
 #include "RunSupport.h"
 
+#include "validate/CaseExecutor.h"
+
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -42,6 +44,8 @@ std::string SubcommandProblem(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // kestrow validate's cases may run in this program started again.
+    if (const auto status = kestrow::validate::ServeAsWorkerIfAsked(argc, argv)) return *status;
     CLI::App app{"Runs the Kestrow plug-in in the simulated image editor", "kestrow"};
     app.require_subcommand(1);
     app.set_version_flag("--version", "kestrow " KESTROW_VERSION);

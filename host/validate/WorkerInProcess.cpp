@@ -1,4 +1,5 @@
-// Systems without worker processes run every case in this process.
+// Runs every case in this process, where a crash or hang of the module ends
+// the validation with it.
 #include "validate/CaseExecutor.h"
 
 namespace kestrow::validate {
@@ -19,12 +20,5 @@ std::unique_ptr<CaseExecutor> MakeInProcessExecutor(std::string modulePath)
 {
     return std::make_unique<InProcess>(std::move(modulePath));
 }
-
-#ifdef _WIN32
-std::unique_ptr<CaseExecutor> MakeIsolatedExecutor(std::string modulePath, int)
-{
-    return MakeInProcessExecutor(std::move(modulePath));
-}
-#endif
 
 }  // namespace kestrow::validate

@@ -2,7 +2,7 @@
 // one result a line. A worker that dies or stops answering is reported as a
 // crash or a hang of the module in that case, and a new worker takes over.
 #include "validate/CaseExecutor.h"
-#include "validate/CaseResultJson.h"
+#include "validate/WorkerProtocol.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -20,8 +20,6 @@
 namespace kestrow::validate {
 namespace {
 
-constexpr size_t kKeptErrorBytes = 64 * 1024;
-
 bool WriteAll(int fd, const std::string& text)
 {
     size_t done = 0;
@@ -38,31 +36,17 @@ bool WriteAll(int fd, const std::string& text)
 [[noreturn]] void ServeCases(int in, int out, const std::string& modulePath)
 {
     const ModuleUnderTest module = ModuleUnderTest::Open(modulePath);
-    std::string pending;
+    LineBuffer lines;
     char buffer[4096];
     for (;;) {
-        const size_t newline = pending.find('\n');
-        if (newline != std::string::npos) {
-            const std::string line = pending.substr(0, newline);
-            pending.erase(0, newline + 1);
-            std::string error;
-            const auto id = ParseCaseId(line, error);
-            CaseResult result;
-            if (!id) result.violations.push_back(Violation{"worker", "bad case line: " + error, {}});
-            else {
-                try {
-                    result = RunCase(*id, module);
-                } catch (const std::exception& caught) {
-                    result.violations.push_back(Violation{"worker", caught.what(), {}});
-                }
-            }
-            if (!WriteAll(out, CaseResultToLine(result) + "\n")) ::_exit(1);
+        if (const auto line = lines.TakeLine()) {
+            if (!WriteAll(out, AnswerCaseLine(*line, module) + "\n")) ::_exit(1);
             continue;
         }
         const ssize_t n = ::read(in, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) ::_exit(0);
-        pending.append(buffer, static_cast<size_t>(n));
+        lines.Append(buffer, static_cast<size_t>(n));
     }
 }
 
@@ -77,23 +61,6 @@ std::string SignalName(int signal)
     case SIGKILL: return "SIGKILL";
     default: return "signal " + std::to_string(signal);
     }
-}
-
-// The line of a sanitizer's report that says what went wrong, if any.
-std::string ReportLine(const std::string& errors)
-{
-    for (const char* marker : {"runtime error:", "SUMMARY:", "ERROR:"}) {
-        const size_t at = errors.find(marker);
-        if (at == std::string::npos) continue;
-        const size_t start = errors.rfind('\n', at);
-        const size_t end = errors.find('\n', at);
-        std::string line = errors.substr(start == std::string::npos ? 0 : start + 1,
-                                         end == std::string::npos ? std::string::npos : end - (start + 1));
-        // Keep the report free of this run's addresses and paths where it can.
-        const size_t colon = line.find(marker);
-        return line.substr(colon);
-    }
-    return {};
 }
 
 // A file descriptor closed when it goes.
@@ -145,10 +112,7 @@ public:
     CaseResult Execute(const CaseId& id) override
     {
         if (pid_ <= 0 && !Start()) {
-            CaseResult failed;
-            failed.violations.push_back(Violation{"worker", std::string("cannot start a worker process: ") +
-                                                                std::strerror(errno), {}});
-            return failed;
+            return WorkerFailed(std::string("cannot start a worker process: ") + std::strerror(errno));
         }
         errors_.clear();
         if (!WriteAll(toWorker_.Get(), FormatCaseId(id) + "\n")) return Lost("the worker stopped reading cases");
@@ -178,7 +142,7 @@ private:
         toWorker_ = std::move(down.write);
         fromWorker_ = std::move(up.read);
         workerErrors_ = std::move(err.read);
-        pending_.clear();
+        received_ = LineBuffer();
         return true;
     }
 
@@ -204,7 +168,7 @@ private:
     {
         char buffer[4096];
         const ssize_t n = ::read(workerErrors_.Get(), buffer, sizeof buffer);
-        if (n > 0 && errors_.size() < kKeptErrorBytes) errors_.append(buffer, static_cast<size_t>(n));
+        if (n > 0 && errors_.size() < kKeptWorkerErrorBytes) errors_.append(buffer, static_cast<size_t>(n));
     }
 
     CaseResult Await()
@@ -212,15 +176,10 @@ private:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
         char buffer[8192];
         for (;;) {
-            const size_t newline = pending_.find('\n');
-            if (newline != std::string::npos) {
-                const std::string line = pending_.substr(0, newline);
-                pending_.erase(0, newline + 1);
-                try {
-                    return CaseResultFromLine(line);
-                } catch (const std::exception& error) {
-                    return Lost(std::string("the worker sent an unreadable result: ") + error.what());
-                }
+            if (const auto line = received_.TakeLine()) {
+                std::string error;
+                if (auto result = ResultFromWorkerLine(*line, error)) return std::move(*result);
+                return Lost("the worker sent an unreadable result: " + error);
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) return Hung();
@@ -230,7 +189,7 @@ private:
             if (fds[1].revents & (POLLIN | POLLHUP)) DrainErrors();
             if (fds[0].revents & (POLLIN | POLLHUP)) {
                 const ssize_t n = ::read(fromWorker_.Get(), buffer, sizeof buffer);
-                if (n > 0) pending_.append(buffer, static_cast<size_t>(n));
+                if (n > 0) received_.Append(buffer, static_cast<size_t>(n));
                 else if (n == 0) return Crashed();
             }
         }
@@ -251,16 +210,9 @@ private:
         pid_ = -1;
         CloseAll();
         // A sanitizer stops the editor with an exit status of its own.
-        std::string what = "the editor died inside the module (" +
-                           (WIFSIGNALED(status) ? SignalName(WTERMSIG(status))
-                                                : "exit status " + std::to_string(WEXITSTATUS(status))) +
-                           ")";
-        const std::string report = ReportLine(errors_);
-        if (!report.empty()) what += ": " + report;
-        CaseResult result;
-        result.faultFired = true;
-        result.violations.push_back(Violation{"crash", what, {}});
-        return result;
+        return CrashedInCase(WIFSIGNALED(status) ? SignalName(WTERMSIG(status))
+                                                 : "exit status " + std::to_string(WEXITSTATUS(status)),
+                             errors_);
     }
 
     CaseResult Hung()
@@ -270,20 +222,14 @@ private:
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
         CloseAll();
-        CaseResult result;
-        result.faultFired = true;
-        result.violations.push_back(
-            Violation{"hang", "the module did not return within " + std::to_string(timeout_) + " seconds", {}});
-        return result;
+        return HungInCase(timeout_);
     }
 
     CaseResult Lost(const std::string& why)
     {
         if (pid_ > 0) ::kill(pid_, SIGKILL);
         Stop();
-        CaseResult result;
-        result.violations.push_back(Violation{"worker", why, {}});
-        return result;
+        return WorkerFailed(why);
     }
 
     std::string path_;
@@ -292,7 +238,7 @@ private:
     UniqueFd toWorker_;
     UniqueFd fromWorker_;
     UniqueFd workerErrors_;
-    std::string pending_;
+    LineBuffer received_;
     std::string errors_;
 };
 
@@ -304,5 +250,8 @@ std::unique_ptr<CaseExecutor> MakeIsolatedExecutor(std::string modulePath, int t
     ::signal(SIGPIPE, SIG_IGN);
     return std::make_unique<Worker>(std::move(modulePath), timeoutSeconds);
 }
+
+// Workers here are forked from the validator, never started as programs.
+std::optional<int> ServeAsWorkerIfAsked(int, char**) { return std::nullopt; }
 
 }  // namespace kestrow::validate

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <fstream>
@@ -48,6 +50,14 @@ size_t Matching(const Summary& summary, const BrokenModule& broken)
     return count;
 }
 
+// Under Wine each case takes tens of milliseconds: there the sweep fails
+// each call with one status, not three.
+#ifdef _WIN32
+constexpr bool kQuickSweep = true;
+#else
+constexpr bool kQuickSweep = false;
+#endif
+
 Summary Validate(const std::string& module, const std::vector<std::string>& scenarios)
 {
     ValidateOptions options;
@@ -55,6 +65,7 @@ Summary Validate(const std::string& module, const std::vector<std::string>& scen
     options.scenarios = scenarios;
     options.runs = 0;
     options.timeoutSeconds = 20;
+    options.quick = kQuickSweep;
     return validate::Validate(options);
 }
 
@@ -68,18 +79,47 @@ TEST(BrokenModules, EachDeliberateFaultIsReported)
     }
 }
 
-// A module that never returns is stopped after the timeout and reported as
-// hanging; the next case runs in a fresh worker.
-TEST(BrokenModules, AHangIsReportedAndTheValidationGoesOn)
+#ifdef _WIN32
+// An exception ends the worker, named by its code: an access violation here,
+// which Wine under an emulator may report as another exception.
+const char* const kNullRead = "(exception 0xC";
+#else
+// A sanitizer reports it as SEGV, a plain build as SIGSEGV.
+const char* const kNullRead = "SEGV";
+#endif
+
+// A module that dies in a case is reported as crashing; one that never
+// returns is stopped after the timeout and reported as hanging. Either way
+// the validation goes on: the next cases run in a fresh worker.
+TEST(BrokenModules, ACrashOrAHangIsReportedAndTheValidationGoesOn)
 {
-    const auto executor = MakeIsolatedExecutor(KESTROW_BROKEN_HANGS_AFTER_REFUSED_PLAY, 1);
-    const CaseResult hung =
-        executor->Execute(CaseId::ForScenario("relative-px", Fault::FailCall("ActionControl.Play", 2, -1)));
-    ASSERT_EQ(hung.violations.size(), 1u);
-    EXPECT_EQ(hung.violations.front().check, "hang");
-    const CaseResult next = executor->Execute(CaseId::ForScenario("relative-px"));
-    EXPECT_TRUE(next.violations.empty());
-    EXPECT_EQ(next.runs, 1u);
+    struct Stopped {
+        const char* module;
+        CaseId id;
+        const char* check;
+        const char* message;  // part of the violation's message
+    };
+    const Stopped cases[] = {
+        {KESTROW_BROKEN_CRASHES_AFTER_FAILED_GET,
+         CaseId::ForScenario("relative-px", Fault::FailCall("ActionControl.Get", 1, -1)), "crash", kNullRead},
+        {KESTROW_BROKEN_HANGS_AFTER_REFUSED_PLAY,
+         CaseId::ForScenario("relative-px", Fault::FailCall("ActionControl.Play", 2, -1)), "hang",
+         "did not return within 1 seconds"},
+    };
+    for (const Stopped& c : cases) {
+        const auto executor = MakeIsolatedExecutor(c.module, 1);
+        const CaseResult stopped = executor->Execute(c.id);
+        ASSERT_EQ(stopped.violations.size(), 1u) << c.module;
+        EXPECT_EQ(stopped.violations.front().check, c.check) << c.module;
+        EXPECT_NE(stopped.violations.front().message.find(c.message), std::string::npos)
+            << c.module << ": " << stopped.violations.front().message;
+        EXPECT_TRUE(stopped.faultFired) << c.module;
+        for (int again = 0; again < 2; ++again) {
+            const CaseResult next = executor->Execute(CaseId::ForScenario("relative-px"));
+            EXPECT_TRUE(next.violations.empty()) << c.module << ": " << next.violations.front().message;
+            EXPECT_EQ(next.runs, 1u) << c.module;
+        }
+    }
 }
 
 struct Outcome {
@@ -87,14 +127,25 @@ struct Outcome {
     std::string out;
 };
 
+#ifdef _WIN32
+// cmd.exe runs the line, which it takes whole in one more pair of quotes.
+int RunShell(const std::string& line) { return std::system(("\"" + line + "\"").c_str()); }
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+int ExitCode(int status) { return status; }
+#else
+int RunShell(const std::string& line) { return std::system(line.c_str()); }
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+#endif
+
 Outcome RunCommand(const std::string& command)
 {
     const std::string output = ::testing::TempDir() + "kestrow_validate_out";
-    const int status = std::system((command + " > '" + output + "' 2>&1").c_str());
+    const int status = RunShell(command + " > " + Quoted(output) + " 2>&1");
     std::ifstream in(output);
     std::stringstream text;
     text << in.rdbuf();
-    return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+    return Outcome{ExitCode(status), text.str()};
 }
 
 // A finding's reproduce line, run as printed, shows the same violation again;
@@ -103,7 +154,7 @@ TEST(BrokenModules, ReproduceLinesRunTheCaseAgain)
 {
     const std::string command = KESTROW_COMMAND;
     const std::string common = " validate --scenario absolute-px --no-sweep --runs 0";
-    const Outcome broken = RunCommand(command + common + " --module '" + KESTROW_BROKEN_FREES_HOST_DESCRIPTOR + "'");
+    const Outcome broken = RunCommand(command + common + " --module " + Quoted(KESTROW_BROKEN_FREES_HOST_DESCRIPTOR));
     EXPECT_EQ(broken.exit, 1) << broken.out;
     EXPECT_NE(broken.out.find("violation [handles] freed the host's own descriptor"), std::string::npos) << broken.out;
     std::smatch line;
@@ -112,7 +163,7 @@ TEST(BrokenModules, ReproduceLinesRunTheCaseAgain)
     EXPECT_EQ(again.exit, 1) << again.out;
     EXPECT_NE(again.out.find("violation [handles] freed the host's own descriptor"), std::string::npos) << again.out;
 
-    const Outcome plugin = RunCommand(command + common + " --module '" + KESTROW_PLUGIN_MODULE + "'");
+    const Outcome plugin = RunCommand(command + common + " --module " + Quoted(KESTROW_PLUGIN_MODULE));
     EXPECT_EQ(plugin.exit, 0) << plugin.out;
     EXPECT_NE(plugin.out.find("violations       0"), std::string::npos) << plugin.out;
 }
