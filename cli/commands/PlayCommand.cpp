@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "DialogRun.h"
 #include "DocumentSpec.h"
+#include "ImageDocuments.h"
 #include "ItemParser.h"
 #include "ReportJson.h"
 #include "ReportText.h"
@@ -20,6 +21,7 @@ struct PlayArguments {
     bool empty = false;
     std::vector<std::string> items;
     DialogOptions dialog;
+    ImageOptions image;
 };
 
 int RunPlay(const PlayArguments& arguments)
@@ -32,9 +34,15 @@ int RunPlay(const PlayArguments& arguments)
     std::unique_ptr<DialogRun> dialog;
     if (arguments.dialog.Wanted()) dialog = std::make_unique<DialogRun>(arguments.dialog);
 
+    ImageDocuments images(arguments.image);
+    if (!arguments.image.save.empty()) images.CheckOutput(arguments.image.save);
+
     host::Editor editor;
     PrepareEditor(editor, arguments.run);
-    editor.OpenDocument(document.size->width, document.size->height, document.size->resolution);
+    if (!arguments.image.open.empty())
+        images.Open(editor, arguments.image.open, arguments.image.fill);
+    else
+        editor.OpenDocument(document.size->width, document.size->height, document.size->resolution);
     host::RunRequest request;
     request.playOption = dialog ? kPlayWithDialog : arguments.run.playOption;
     request.descriptor = std::move(descriptor.descriptor);
@@ -50,7 +58,14 @@ int RunPlay(const PlayArguments& arguments)
         PrintReport(report, std::cout);
         if (dialog) dialog->Print(report, std::cout);
     }
-    return std::max(RunExitStatus(report, "", std::cerr), dialogStatus);
+    const int runStatus = std::max(RunExitStatus(report, "", std::cerr), dialogStatus);
+    // The pixels are computed here, once, and only for a run that succeeded.
+    if (arguments.image.save.empty()) return runStatus;
+    if (runStatus != 0) {
+        std::cerr << "kestrow: " << arguments.image.save << " not saved: the run failed\n";
+        return runStatus;
+    }
+    return images.Save(editor, arguments.image.save, "", std::cerr);
 }
 
 }  // namespace
@@ -59,7 +74,9 @@ void AddPlayCommand(CLI::App& command, int& exitStatus)
 {
     auto arguments = std::make_shared<PlayArguments>();
     AddRunOptions(command, arguments->run);
-    command.add_option("--doc", arguments->document, "The document: WIDTHxHEIGHT[@PPI]")->capture_default_str();
+    CLI::Option* document =
+        command.add_option("--doc", arguments->document, "The document: WIDTHxHEIGHT[@PPI]")->capture_default_str();
+    AddImageOptions(command, arguments->image, true)->excludes(document);
     AddDialogOptions(command, arguments->dialog);
     command.add_flag("--empty", arguments->empty, "Hand the plug-in an empty descriptor instead of none");
     command.add_option("items", arguments->items, "Descriptor items: KEY=NUMBER, KEY=int:N, KEY=TYPE:VALUE, "

@@ -2,11 +2,13 @@
 // plug-in's state carries over from one run to the next.
 #include "Commands.h"
 #include "DialogRun.h"
+#include "ImageDocuments.h"
 #include "ReportJson.h"
 #include "ReportText.h"
 #include "RunSupport.h"
 #include "SessionScript.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -21,6 +23,7 @@ namespace {
 struct SessionArguments {
     RunOptions run;
     std::string file;
+    ImageOptions image;
 };
 
 std::string ReadAll(const std::string& file)
@@ -57,13 +60,27 @@ int RunSession(const SessionArguments& arguments)
     PrepareEditor(editor, arguments.run);
     nlohmann::ordered_json reports = nlohmann::ordered_json::array();
     int exitStatus = 0;
+    ImageDocuments images(arguments.image);
     for (const auto& step : script.steps) {
         if (step.kind == SessionStep::Kind::Document) {
             editor.OpenDocument(step.document.width, step.document.height, step.document.resolution);
             continue;
         }
-        if (!editor.TargetDocument()) editor.OpenDocument(1000, 500, 72.0);
         const std::string context = name + ":" + std::to_string(step.line) + ": ";
+        if (step.kind == SessionStep::Kind::Open || step.kind == SessionStep::Kind::Fill) {
+            try {
+                if (step.kind == SessionStep::Kind::Open) images.Open(editor, step.argument, "");
+                else images.SetFill(editor, step.argument);
+            } catch (const UsageError& error) {
+                throw UsageError(context + error.what());
+            }
+            continue;
+        }
+        if (step.kind == SessionStep::Kind::Save) {
+            exitStatus = std::max(exitStatus, images.Save(editor, step.argument, context, std::cerr));
+            continue;
+        }
+        if (!editor.TargetDocument()) editor.OpenDocument(1000, 500, 72.0);
         // A dialog block plays its steps in this run's dialogs only.
         std::unique_ptr<DialogRun> dialog;
         if (step.kind == SessionStep::Kind::Dialog) {
@@ -71,7 +88,7 @@ int RunSession(const SessionArguments& arguments)
             dialog->Install(editor);
         }
         const host::RunReport report = editor.Run(RequestFor(step, arguments.run));
-        if (dialog && dialog->Finish(editor, report, context, std::cerr) != 0) exitStatus = 1;
+        if (dialog && dialog->Finish(editor, report, context, std::cerr) != 0) exitStatus = std::max(exitStatus, 1);
         if (arguments.run.json) {
             reports.push_back(ReportToJson(report));
             if (dialog) dialog->AddToJson(report, reports.back());
@@ -79,7 +96,7 @@ int RunSession(const SessionArguments& arguments)
             PrintReport(report, std::cout);
             if (dialog) dialog->Print(report, std::cout);
         }
-        if (RunExitStatus(report, context, std::cerr) != 0) exitStatus = 1;
+        if (RunExitStatus(report, context, std::cerr) != 0) exitStatus = std::max(exitStatus, 1);
     }
     if (arguments.run.json) std::cout << reports.dump() << "\n";
     return exitStatus;
@@ -92,6 +109,7 @@ void AddSessionCommand(CLI::App& command, int& exitStatus)
     auto arguments = std::make_shared<SessionArguments>();
     AddRunOptions(command, arguments->run);
     command.add_option("file", arguments->file, "The session file, or - for standard input")->required();
+    AddImageOptions(command, arguments->image, false);
     command.callback([arguments, &exitStatus] { exitStatus = RunSession(*arguments); });
 }
 
