@@ -3,6 +3,8 @@
 #include "editor/Document.h"
 #include "image/FillPixel.h"
 
+#include <algorithm>
+
 namespace kestrow::host {
 namespace {
 
@@ -20,12 +22,31 @@ CanvasFill Resolve(CanvasFill fill, const vips::VImage& image)
     return resolved;
 }
 
+bool Intersects(const PixelWindow& a, const PixelWindow& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+PixelWindow Union(const PixelWindow& a, const PixelWindow& b)
+{
+    const int32_t x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return PixelWindow{x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
+}
+
 // The window over `stage` as an image of its own: one embed, or the stage
 // itself when the window is the whole of it.
 vips::VImage Render(vips::VImage stage, const PixelWindow& window, const CanvasFill& fill)
 {
-    if (window == PixelWindow{0, 0, stage.width(), stage.height()}) return stage;
-    const bool margin = !Contains(PixelWindow{0, 0, stage.width(), stage.height()}, window);
+    const PixelWindow bounds{0, 0, stage.width(), stage.height()};
+    if (window == bounds) return stage;
+    // A window wholly in the margin (libvips embeds only over the image):
+    // the margin around both, then the window cut out of it.
+    if (!Intersects(bounds, window)) {
+        const PixelWindow around = Union(bounds, window);
+        return Render(stage, around, fill).extract_area(window.x - around.x, window.y - around.y, window.width,
+                                                        window.height);
+    }
+    const bool margin = !Contains(bounds, window);
     auto* options = vips::VImage::option();
     switch (fill.kind) {
     case CanvasFill::Kind::Edge: options->set("extend", VIPS_EXTEND_COPY); break;
