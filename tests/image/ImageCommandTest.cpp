@@ -98,20 +98,33 @@ TEST_F(ImageCommand, MarginsInPixelsMatchVipsEmbedExactly)
 {
     const std::string input = Path("photo.png");
     Numbered(7, 5, 3).write_to_file(input.c_str());
-    const Outcome run = Run({"play", "--open", input, "--save", Path("framed.png"), "--fill", "#102030", "Top=3",
-                             "Left=1", "Btom=2", "Rght=4"});
-    ASSERT_EQ(run.exit, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    struct Case {
+        const char* fill;
+        const char* extend;  // the same fill in the words of vips embed
+    };
+    const Case cases[] = {
+        {"#102030", "--extend background --background '16 32 48'"},
+        {"edge", "--extend copy"},
+        {"mirror", "--extend mirror"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fill);
+        const std::string framed = Path(std::string("framed-") + c.fill + ".png");
+        const Outcome run = Run({"play", "--open", input, "--save", framed, "--fill", c.fill, "Top=3", "Left=1",
+                                 "Btom=2", "Rght=4"});
+        ASSERT_EQ(run.exit, 0) << run.err;
+        EXPECT_EQ(run.err, "");
 
-    // The same margins through the vips command: 1 + 7 + 4 wide, 3 + 5 + 2 high.
-    const std::string reference = Path("reference.png");
-    const std::string line = Quote(KESTROW_VIPS_TOOL) + " embed " + Quote(input) + " " + Quote(reference) +
-                             " 1 3 12 10 --extend background --background '16 32 48'";
-    ASSERT_EQ(std::system(line.c_str()), 0) << line;
-    const vips::VImage framed = Load(Path("framed.png"));
-    ASSERT_EQ(framed.width(), 12);
-    ASSERT_EQ(framed.height(), 10);
-    EXPECT_EQ(Samples(framed), Samples(Load(reference)));
+        // The same margins through the vips command: 1 + 7 + 4 wide, 3 + 5 + 2 high.
+        const std::string reference = Path(std::string("reference-") + c.fill + ".png");
+        const std::string line =
+            Quote(KESTROW_VIPS_TOOL) + " embed " + Quote(input) + " " + Quote(reference) + " 1 3 12 10 " + c.extend;
+        ASSERT_EQ(std::system(line.c_str()), 0) << line;
+        const vips::VImage saved = Load(framed);
+        ASSERT_EQ(saved.width(), 12);
+        ASSERT_EQ(saved.height(), 10);
+        EXPECT_EQ(Samples(saved), Samples(Load(reference)));
+    }
 }
 
 TEST_F(ImageCommand, MarginsInMillimetresAndInchesUseTheFilesResolution)
@@ -342,6 +355,30 @@ TEST_F(ImageCommand, ASessionOpensFillsAndSavesDocuments)
     EXPECT_EQ(PixelAt(saved, 1, 0), (std::vector<double>{255, 0, 0}));  // red above the photo
     EXPECT_EQ(PixelAt(saved, 0, 0), (std::vector<double>{255, 0, 0}));  // the red edge repeated
     EXPECT_EQ(PixelAt(saved, 0, 1), (std::vector<double>{1, 2, 3}));    // the photo's edge repeated
+}
+
+TEST_F(ImageCommand, BadSessionStepsNameTheirLine)
+{
+    const std::string input = Path("photo.png");
+    Numbered(4, 3, 3).write_to_file(input.c_str());
+    struct Case {
+        std::string steps;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"open \"" + input + "\"\nfill plaid\n", ":2: unknown fill 'plaid'"},
+        {"document 10x10\nfill red\n", ":2: fill needs a document opened from an image file"},
+        {"play Top=1\nopen\n", ":2: open takes one FILE"},
+        {"open \"" + Path("missing.png") + "\"\n", ":1: "},
+    };
+    for (const auto& c : cases) {
+        const std::string session = Path("steps.session");
+        std::ofstream(session, std::ios::trunc) << c.steps;
+        const Outcome run = Run({"session", session});
+        EXPECT_EQ(run.exit, 2) << c.steps;
+        EXPECT_EQ(Lines(run.err), 1u) << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    }
 }
 
 }  // namespace
