@@ -11,6 +11,7 @@ const std::vector<Command>& Commands()
         {"resources", "List what the module declares: properties, terminology, dialogs and icons", AddResourcesCommand},
         {"validate", "Check the module under faults, bad input and long sessions; report every violation",
          AddValidateCommand},
+        {"help", "Describe the command, or one subcommand: kestrow help play", AddHelpCommand},
     };
     return table;
 }

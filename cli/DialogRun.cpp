@@ -4,27 +4,12 @@
 #include "DialogRender.h"
 #include "DialogScript.h"
 #include "ReportText.h"
+#include "ScriptFile.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 
 namespace kestrow::cli {
 namespace {
-
-std::string ReadScript(const std::string& file)
-{
-    if (file == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw UsageError("cannot read " + file + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string ItemDetails(const host::DialogItem& item)
 {
@@ -78,11 +63,15 @@ nlohmann::ordered_json ItemJson(const host::DialogItem& item)
 
 void AddDialogOptions(CLI::App& command, DialogOptions& options)
 {
+    // An empty name would otherwise read as the option not given at all.
+    const CLI::Validator named([](std::string& value) { return value.empty() ? "no file name given" : ""; }, "");
     command.add_option("--dialog", options.script,
                        "Show the dialog and play the steps of SCRIPT in it (- for standard input)")
-        ->type_name("SCRIPT");
+        ->type_name("SCRIPT")
+        ->check(named);
     command.add_option("--render", options.render, "Draw the dialog as it looked when it closed into FILE.png")
-        ->type_name("FILE.png");
+        ->type_name("FILE.png")
+        ->check(named);
 }
 
 DialogRun::DialogRun(const DialogOptions& options) : source_(options.script), render_(options.render)
@@ -91,8 +80,8 @@ DialogRun::DialogRun(const DialogOptions& options) : source_(options.script), re
         throw UsageError("--render: this kestrow was built without the dialog renderer (cairo)");
     std::vector<host::ScriptStep> steps;
     if (!options.script.empty()) {
-        if (options.script == "-") source_ = "<stdin>";
-        DialogScriptParse parse = ParseDialogScript(ReadScript(options.script), source_);
+        source_ = ScriptSourceName(options.script);
+        DialogScriptParse parse = ParseDialogScript(ReadScriptFile(options.script), source_);
         if (!parse.error.empty()) throw UsageError(parse.error);
         steps = std::move(parse.steps);
     }
@@ -123,7 +112,7 @@ int DialogRun::Finish(host::Editor& editor, const host::RunReport& report, const
     editor.dialogs().SetScript(nullptr);
     int status = 0;
     if (!player_->Failure().empty()) {
-        err << "kestrow: " << player_->Failure() << "\n";
+        err << "kestrow: " << OneLine(player_->Failure()) << "\n";
         status = 1;
     }
     if (!render_.empty()) {
@@ -131,7 +120,7 @@ int DialogRun::Finish(host::Editor& editor, const host::RunReport& report, const
         renderFailure_ = last ? RenderDialogFile(*last, editor.dialogs().Source(), render_)
                               : "cannot draw " + render_ + ": no dialog was shown";
         if (!renderFailure_.empty()) {
-            err << "kestrow: " << context << renderFailure_ << "\n";
+            err << "kestrow: " << context << OneLine(renderFailure_) << "\n";
             status = 1;
         }
     }
@@ -144,7 +133,7 @@ void DialogRun::Print(const host::RunReport& report, std::ostream& out) const
     if (steps)
         out << "  dialog script " << player_->Source() << ": " << player_->StepsRun() << " of "
             << player_->StepCount() << " steps run\n";
-    if (!player_->Failure().empty()) out << "  step failed: " << player_->Failure() << "\n";
+    if (!player_->Failure().empty()) out << "  step failed: " << OneLine(player_->Failure()) << "\n";
     for (const std::string& name : player_->RanOutIn())
         out << (steps ? "  the steps ran out" : "  no dialog steps") << " with the dialog \"" << name
             << "\" open: it was closed as if the user closed it (result 0)\n";

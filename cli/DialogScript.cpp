@@ -1,6 +1,7 @@
 #include "DialogScript.h"
 
 #include "DialogItemNames.h"
+#include "Escaping.h"
 #include "SessionScript.h"
 
 #include <cctype>
@@ -14,7 +15,7 @@ using Kind = host::ScriptStep::Kind;
 std::string ReadItem(const std::string& word, host::ScriptStep& step)
 {
     const auto id = DialogItemNumber(word);
-    if (!id) return "unknown item '" + word + "' (give its number or a name such as top, width, ok)";
+    if (!id) return "unknown item " + Echo(word) + " (give its number or a name such as top, width, ok)";
     step.item = word;
     step.itemId = *id;
     return "";
@@ -85,13 +86,13 @@ std::string ReadDialogStep(const std::vector<std::string>& words, host::ScriptSt
         step.kind = Kind::Expect;
         const auto property = host::ItemPropertyNamed(words[2]);
         if (!property)
-            return "unknown property '" + words[2] +
-                   "' (expected text, enabled, value, picture, selectedPicture or disabledPicture)";
+            return "unknown property " + Echo(words[2]) +
+                   " (expected text, enabled, value, picture, selectedPicture or disabledPicture)";
         step.property = *property;
         step.text = WithLineBreaks(words[count - 1]);
         return ReadItem(words[1], step);
     }
-    return "unknown dialog step '" + command + "' (expected type, click, choose, modifier, render or expect)";
+    return "unknown dialog step " + Echo(command) + " (expected type, click, choose, modifier, render or expect)";
 }
 
 DialogScriptParse ParseDialogScript(std::string_view text, const std::string& fileName)

@@ -75,6 +75,8 @@ json ItemToJson(const host::Item& item)
     return out;
 }
 
+json DescriptorToJson(const host::Descriptor& descriptor) { return Items(descriptor.Items(), true); }
+
 json ReportToJson(const host::RunReport& report)
 {
     json events = json::array();
@@ -93,12 +95,13 @@ json ReportToJson(const host::RunReport& report)
         dialogs.push_back({{"name", run.name}, {"resourceId", run.resourceId}, {"result", run.result}});
 
     return json{
+        {"module", report.module},
         {"caller", report.caller},
         {"selector", report.selector},
         {"playOption", report.playOption},
         {"result", report.result},
         {"events", std::move(events)},
-        {"recorded", report.recorded ? Items(report.recorded->Items(), true) : json(nullptr)},
+        {"recorded", report.recorded ? DescriptorToJson(*report.recorded) : json(nullptr)},
         {"recordOption", report.recordOption},
         {"document", std::move(document)},
         {"history", report.history},

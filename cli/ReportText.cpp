@@ -6,18 +6,6 @@
 
 namespace kestrow::cli {
 
-std::string Quoted(const std::string& text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else if (c == '"' || c == '\\') out += std::string("\\") + c;
-        else out += c;
-    }
-    return out + "\"";
-}
-
 namespace {
 
 std::string ItemsText(const std::vector<host::Item>& items)
@@ -30,11 +18,16 @@ std::string ItemsText(const std::vector<host::Item>& items)
 
 }  // namespace
 
+void PrintModuleLine(const std::string& path, std::ostream& out)
+{
+    out << "module " << path << "\n";
+}
+
 void PrintReport(const host::RunReport& report, std::ostream& out)
 {
     out << report.caller << " / " << report.selector;
     if (report.parametersPassed) out << " (play option " << report.playOption << ")";
-    out << ": result " << report.result << (report.result == -128 ? " (cancelled)" : "") << "\n";
+    out << ": result " << report.result << (report.result == kPlugStatusCancelled ? " (cancelled)" : "") << "\n";
     for (const auto& dialog : report.dialogs) {
         out << "  dialog \"" << dialog.name << "\" " << dialog.resourceId << " ended with " << dialog.result
             << (dialog.built ? "" : " (no dialog resource: no items)") << "\n";

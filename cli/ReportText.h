@@ -2,6 +2,7 @@
 // the history entry and the descriptor recorded.
 #pragma once
 
+#include "Escaping.h"
 #include "session/RunReport.h"
 
 #include <ostream>
@@ -9,8 +10,8 @@
 
 namespace kestrow::cli {
 
-// A text on one line in double quotes: line breaks, quotes and backslashes escaped.
-std::string Quoted(const std::string& text);
+// The first line of every report: "module PATH", the module file that ran.
+void PrintModuleLine(const std::string& path, std::ostream& out);
 
 void PrintReport(const host::RunReport& report, std::ostream& out);
 

@@ -4,6 +4,7 @@
 #include "model/StatusCodes.h"
 #include "platform/Module.h"
 
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 
@@ -44,15 +45,23 @@ std::string DefaultModulePath()
     candidates.push_back(KESTROW_BUILT_MODULE);
 #endif
     for (const auto& candidate : candidates)
-        if (Exists(candidate)) return candidate;
+        if (Exists(candidate)) return std::filesystem::path(candidate).lexically_normal().string();
     throw UsageError("no plug-in module found next to the command; build the Kestrow target or pass --module PATH");
+}
+
+std::string CheckedModulePath(const std::string& option)
+{
+    std::string file, error;
+    if (!host::Module::CheckFile(option.empty() ? DefaultModulePath() : option, file, error))
+        throw UsageError("cannot load module " + error);
+    return file;
 }
 
 void PrepareEditor(host::Editor& editor, const RunOptions& options)
 {
-    const std::string path = options.module.empty() ? DefaultModulePath() : options.module;
     std::string error;
-    if (!editor.LoadModule(path, error)) throw UsageError("cannot load module " + path + ": " + error);
+    if (!editor.LoadModule(options.module.empty() ? DefaultModulePath() : options.module, error))
+        throw UsageError("cannot load module " + error);
     editor.dialogs().SetDefaultResult(options.modalResult);
 }
 
@@ -75,8 +84,8 @@ int RunExitStatus(const host::RunReport& report, const std::string& context, std
             << "\n";
         status = 1;
     }
-    if (report.result == -128) {
-        err << "kestrow: " << context << "cancelled (the plug-in returned -128)\n";
+    if (report.result == kPlugStatusCancelled) {
+        err << "kestrow: " << context << "cancelled (the plug-in returned " << report.result << ")\n";
         status = 1;
     } else if (cause) {
         err << "kestrow: " << context << "the command failed: " << refusal(*cause) << "\n";

@@ -32,6 +32,10 @@ void AddRunOptions(CLI::App& command, RunOptions& options);
 // tree), else the one the build made; throws UsageError when none exists.
 std::string DefaultModulePath();
 
+// The module `option` names (the default when empty), checked as a file
+// without loading it: its path from the root, or UsageError saying why not.
+std::string CheckedModulePath(const std::string& option);
+
 // Loads options.module (or the default) and applies the dialog result;
 // throws UsageError when the module cannot be loaded.
 void PrepareEditor(host::Editor& editor, const RunOptions& options);

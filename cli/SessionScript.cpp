@@ -1,6 +1,7 @@
 #include "SessionScript.h"
 
 #include "DialogScript.h"
+#include "Escaping.h"
 #include "ItemParser.h"
 
 namespace kestrow::cli {
@@ -41,12 +42,13 @@ std::optional<std::vector<std::string>> SplitWords(std::string_view line, std::s
 namespace {
 
 // Reads one step from its words; an error text when they are not one.
-std::string ReadStep(const std::vector<std::string>& words, SessionStep& step)
+std::string ReadStep(const std::vector<std::string>& words, const ItemTerms* terms, SessionStep& step,
+                     std::vector<std::string>& warnings)
 {
     const std::string& command = words[0];
     if (command == "document") {
         if (words.size() != 2) return "document takes one WIDTHxHEIGHT[@PPI]";
-        DocumentSpecParse parsed = ParseDocumentSpec(words[1]);
+        host::DocumentSizeParse parsed = host::ParseDocumentSize(words[1]);
         if (!parsed.size) return parsed.error;
         step.kind = SessionStep::Kind::Document;
         step.document = *parsed.size;
@@ -55,12 +57,25 @@ std::string ReadStep(const std::vector<std::string>& words, SessionStep& step)
     if (command == "play" || command == "dialog") {
         std::vector<std::string> items(words.begin() + 1, words.end());
         bool empty = false;
-        if (!items.empty() && items[0] == "--empty") {
-            empty = true;
+        bool action = false;
+        // Options come before the ITEMs, in any order.
+        while (!items.empty() && (items[0] == "--empty" || items[0] == "--action" || items[0] == "--record")) {
+            const std::string option = items[0];
+            items.erase(items.begin());
+            if (option == "--empty") {
+                empty = true;
+                continue;
+            }
+            if (items.empty() || items[0].empty() || items[0].rfind("--", 0) == 0) return option + " needs a file name";
+            (option == "--action" ? step.action : step.record) = items[0];
+            action = action || option == "--action";
             items.erase(items.begin());
         }
-        DescriptorParse parsed = BuildDescriptor(items, empty);
+        if (action && !items.empty()) return "ITEMs and --action together: the descriptor comes from one or the other";
+        if (action && empty) return "--empty and --action together: give one";
+        DescriptorParse parsed = BuildDescriptor(items, empty, terms);
         if (!parsed.error.empty()) return parsed.error;
+        warnings = std::move(parsed.warnings);
         step.kind = command == "play" ? SessionStep::Kind::Play : SessionStep::Kind::Dialog;
         step.descriptor = std::move(parsed.descriptor);
         return "";
@@ -81,12 +96,12 @@ std::string ReadStep(const std::vector<std::string>& words, SessionStep& step)
         return "";
     }
     if (command == "end") return "end without a dialog block";
-    return "unknown step '" + command + "' (expected document, play, dialog, call, open, fill or save)";
+    return "unknown step " + Echo(command) + " (expected document, play, dialog, call, open, fill or save)";
 }
 
 }  // namespace
 
-SessionParse ParseSession(std::string_view text, const std::string& fileName)
+SessionParse ParseSession(std::string_view text, const std::string& fileName, const ItemTerms* terms)
 {
     SessionParse parse;
     int lineNumber = 0;
@@ -95,6 +110,7 @@ SessionParse ParseSession(std::string_view text, const std::string& fileName)
     size_t block = kNoBlock;
     auto fail = [&](int line, const std::string& error) {
         parse.steps.clear();
+        parse.warnings.clear();
         parse.error = fileName + ":" + std::to_string(line) + ": " + error;
         return parse;
     };
@@ -122,8 +138,12 @@ SessionParse ParseSession(std::string_view text, const std::string& fileName)
             continue;
         }
         SessionStep step{SessionStep::Kind::Play, lineNumber, {}, std::nullopt, {}, {}};
-        if (words) error = ReadStep(*words, step);
+        std::vector<std::string> warnings;
+        if (words) error = ReadStep(*words, terms, step, warnings);
         if (!error.empty()) return fail(lineNumber, error);
+        for (const std::string& warning : warnings)
+            parse.warnings.push_back(fileName + ":" + std::to_string(lineNumber) + ": " + warning);
+        if (step.descriptor && step.descriptor->Count() > 0) parse.itemsGiven = true;
         parse.steps.push_back(std::move(step));
         if (parse.steps.back().kind == SessionStep::Kind::Dialog) block = parse.steps.size() - 1;
     }

@@ -4,6 +4,7 @@
 //   document 1200x800@300      # a new target document
 //   play Top=20 Left=int:10 Wdth=unit:#Pxl:800
 //   play --empty
+//   play --action recorded.json --record again.json
 //   call "SP Interface" About
 //   dialog Top=5              # a run with the dialog, its steps up to "end"
 //     type top 20            # (the steps of a dialog script)
@@ -19,8 +20,8 @@
 // inside a word ('#Pxl') is part of it.
 #pragma once
 
-#include "DocumentSpec.h"
 #include "dialog/ScriptPlayer.h"
+#include "editor/DocumentSize.h"
 #include "model/Descriptor.h"
 
 #include <optional>
@@ -34,20 +35,28 @@ struct SessionStep {
     enum class Kind { Document, Play, Call, Dialog, Open, Fill, Save };
     Kind kind;
     int line;
-    DocumentSpec document;                   // Document
+    host::DocumentSize document;             // Document
     std::optional<host::Descriptor> descriptor;  // Play, Dialog: nullopt hands in no descriptor
     std::string caller;                      // Call
     std::string selector;                    // Call
     std::vector<host::ScriptStep> dialogSteps{};  // Dialog: the steps of its block
     std::string argument{};                  // Open, Save: the file; Fill: the fill
+    std::string action{};                    // Play, Dialog: --action FILE, read when the session runs
+    std::string record{};                    // Play, Dialog: --record FILE
 };
 
 struct SessionParse {
     std::vector<SessionStep> steps;
     std::string error;  // "FILE:LINE: what is wrong"; empty when the whole file is good
+    std::vector<std::string> warnings;  // "FILE:LINE: item ...": what `terms` found undeclared
+    bool itemsGiven = false;            // some play or dialog step has ITEMs
 };
 
-SessionParse ParseSession(std::string_view text, const std::string& fileName);
+class ItemTerms;
+
+// With `terms`, the ITEMs of play and dialog steps are read and checked
+// against the module's terminology, as on the command line.
+SessionParse ParseSession(std::string_view text, const std::string& fileName, const ItemTerms* terms = nullptr);
 
 // Splits one line into words; nullopt with `error` set for an unclosed quote.
 std::optional<std::vector<std::string>> SplitWords(std::string_view line, std::string& error);

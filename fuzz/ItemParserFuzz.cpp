@@ -1,7 +1,9 @@
 // The command line's descriptor items on arbitrary text: an item is either
 // refused with a message or read, and an item that was read prints as a
-// text that reads back as the same item.
+// text that reads back as the same item; read against the canvas event's
+// terminology the same holds, and a warning is only ever one line.
 #include "ItemParser.h"
+#include "ItemTerms.h"
 
 #include "model/ItemTypes.h"
 
@@ -35,18 +37,52 @@ bool SameValue(const host::Item& a, const host::Item& b)
     return false;
 }
 
+resources::TermParameter Parameter(const char* name, const char (&key)[5], const char (&type)[5], uint16_t flags)
+{
+    return {name, resources::MakeFourCode(key), resources::MakeFourCode(type), "", flags};
+}
+
+resources::TermEnumValue Value(const char* name, const char (&code)[5])
+{
+    return {name, resources::MakeFourCode(code), ""};
+}
+
+const cli::ItemTerms& CanvasTerms()
+{
+    static const cli::ItemTerms terms([] {
+        resources::EventTerminology t;
+        const uint16_t e = resources::kTermEnumerated;
+        t.event.parameters = {Parameter("Width", "Wdth", "doub", 0),      Parameter("Height", "Hght", "doub", 0),
+                              Parameter("Horizontal", "Hrzn", "ADSt", e), Parameter("Vertical", "Vrtc", "ADSt", e),
+                              Parameter("Top", "Top ", "doub", 0),        Parameter("Left", "Left", "long", 0),
+                              Parameter("Bottom", "Btom", "doub", 0),     Parameter("Right", "Rght", "long", 0),
+                              Parameter("Units", "RlrU", "RlrU", e),      Parameter("Two Words", "TwoW", "long", 0)};
+        t.enumerations = {{resources::MakeFourCode("RlrU"), {Value("pixels", "RrPx"), Value("mm", "RrMm"),
+                                                             Value("inches", "RrIn")}},
+                          {resources::MakeFourCode("ADSt"), {Value("left", "AdLf"), Value("center", "AdCH")}}};
+        return t;
+    }());
+    return terms;
+}
+
+// An item is refused with a reason, or prints as a text that reads back the same.
+void CheckRead(const cli::ItemParse& parsed)
+{
+    if (!parsed.item) {
+        if (parsed.error.empty()) __builtin_trap();
+        return;
+    }
+    const std::string printed = cli::FormatItem(*parsed.item);
+    const cli::ItemParse again = cli::ParseItem(printed);
+    if (!again.item || !SameValue(*parsed.item, *again.item)) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const cli::ItemParse parsed = cli::ParseItem(text);
-    if (!parsed.item) {
-        if (parsed.error.empty()) __builtin_trap();  // a refusal must say why
-        return 0;
-    }
-    const std::string printed = cli::FormatItem(*parsed.item);
-    const cli::ItemParse again = cli::ParseItem(printed);
-    if (!again.item || !SameValue(*parsed.item, *again.item)) __builtin_trap();
+    CheckRead(cli::ParseItem(text));
+    CheckRead(CanvasTerms().Read(text));
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "resources/DialogResource.h"
 #include "resources/ElfFile.h"
 #include "resources/IconResource.h"
+#include "resources/PeFile.h"
 #include "resources/PropertyList.h"
 #include "resources/ResFile.h"
 #include "resources/ResourceError.h"
@@ -29,6 +30,12 @@ void ReadAs(uint8_t reader, ByteView bytes)
         case 3: ParseIconGroup(bytes, "icon group"); break;
         case 4: DecodeIconImage(bytes, "icon"); break;
         case 5: {
+            if (PeFile::LooksLikePe(bytes)) {
+                const PeFile pe(bytes, "module");
+                pe.ExportedFunctionCount();
+                pe.ExportNames();
+                break;
+            }
             const ElfFile elf(bytes, "module");
             elf.Section(".kestrow_resources");
             elf.ExportedSymbols();

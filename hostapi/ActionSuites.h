@@ -5,7 +5,9 @@
  * Ownership: whoever makes a descriptor or reference frees it. A value a
  * getter hands out (object descriptor, reference, list, alias) belongs to the
  * caller. Every operation returns 0 on success; on failure the outputs are
- * left untouched. All calls happen on the host's one thread.
+ * left untouched. Besides the statuses every operation may answer
+ * (HostTypes.h), each names the ones of its own. All calls happen on the
+ * host's one thread.
  */
 #ifndef KESTROW_HOSTAPI_ACTIONSUITES_H
 #define KESTROW_HOSTAPI_ACTIONSUITES_H
@@ -27,6 +29,15 @@ HOSTAPI_EXTERN_C_BEGIN
 #define kHandleSuiteVersion 1
 #define kUIHooksSuiteName "Photoshop UIHooks Suite for Plug-ins"
 #define kUIHooksSuiteVersion 1
+
+/* Statuses of the descriptor getters, and of Get and Play. */
+enum {
+    kHostStatusWrongType = -1700,       /* the item exists but holds another type */
+    kHostStatusBadValue = -1703,        /* Play: a size, unit or alignment the event cannot use */
+    kHostStatusEventNotHandled = -1708, /* Play: an event the editor does not play */
+    kHostStatusNoDocument = -1719,      /* Get, Play, SuspendHistory: no document is open to be the target */
+    kHostStatusNoSuchKey = -1728        /* the descriptor, reference or object has no such item */
+};
 
 typedef struct ActionDescriptorSuite2 {
     /* Makes a new empty descriptor; the caller frees it with Free. */
@@ -50,9 +61,9 @@ typedef struct ActionDescriptorSuite2 {
     HostStatus(HOSTCALL* PutString)(ActionDescriptorHandle descriptor, FourCode key, const char* value);
     HostStatus(HOSTCALL* PutClass)(ActionDescriptorHandle descriptor, FourCode key, FourCode classCode);
 
-    /* Getters fail with a non-zero status for an absent key or an item of
-     * another type, and leave the outputs as they were. An integer item may
-     * be read with GetFloat. */
+    /* Getters fail with kHostStatusNoSuchKey for an absent key and
+     * kHostStatusWrongType for an item of another type, and leave the
+     * outputs as they were. An integer item may be read with GetFloat. */
     HostStatus(HOSTCALL* GetInteger)(ActionDescriptorHandle descriptor, FourCode key, int32_t* value);
     HostStatus(HOSTCALL* GetFloat)(ActionDescriptorHandle descriptor, FourCode key, double* value);
     HostStatus(HOSTCALL* GetUnitFloat)(ActionDescriptorHandle descriptor, FourCode key, FourCode* unit, double* value);
@@ -93,17 +104,21 @@ typedef PlugStatus(HOSTCALL* SuspendedProc)(ActionParameters* parameters);
 typedef struct ActionControlSuite2 {
     /* Plays an event with its descriptor (still the caller's) and a dialog
      * option. On success *result receives a result descriptor that the
-     * caller frees. Non-zero when the event was refused; the document is
-     * then unchanged. */
+     * caller frees. Fails when the event was refused (kHostStatusBadValue,
+     * kHostStatusWrongType, kHostStatusEventNotHandled,
+     * kHostStatusNoDocument); the document is then unchanged. */
     HostStatus(HOSTCALL* Play)(ActionDescriptorHandle* result, FourCode event, ActionDescriptorHandle descriptor, int32_t dialogOption);
     /* Answers the referenced object or property in a new descriptor that
-     * the caller frees. */
+     * the caller frees. Fails with kHostStatusNoSuchKey for a reference the
+     * editor cannot follow, kHostStatusNoDocument without a target. */
     HostStatus(HOSTCALL* Get)(ActionDescriptorHandle* result, ActionReferenceHandle reference);
     /* Calls proc(data) once before returning; every event it plays on the
      * referenced document forms one history state named by `name`. A proc
      * that returns non-zero failed: the host undoes every change it made and
      * adds no state. The proc's own status is not returned: read it from
-     * your own state. */
+     * your own state. Fails without calling proc when the reference names no
+     * open document (kHostStatusNoDocument) or a property
+     * (kHostStatusNoSuchKey). */
     HostStatus(HOSTCALL* SuspendHistory)(ActionReferenceHandle reference, SuspendedProc proc, ActionParameters* data, HostNameValue name);
 } ActionControlSuite2;
 

@@ -44,7 +44,8 @@ typedef HostBool(HOSTCALL* DialogTrackProc)(DialogRef dialog, TrackerRef tracker
 typedef struct DialogSuite5 {
     /* Builds dialog `resourceId` from the module's resources, calls
      * initProc, runs it until EndModal and returns the modal result. The
-     * dialog and its items are gone when Modal returns. */
+     * dialog and its items are gone when Modal returns. A host that cannot
+     * run the dialog returns kHostStatusNoHost or kHostStatusInternal. */
     int32_t(HOSTCALL* Modal)(PluginRef plugin, const char* name, int32_t resourceId, int32_t style,
                              DialogInitProc initProc, void* userData, int32_t options);
     /* The item with that number, or null. */

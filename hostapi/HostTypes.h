@@ -32,6 +32,16 @@ HOSTAPI_EXTERN_C_BEGIN
  * Callers widen it to 32 bits with its sign. */
 typedef int16_t HostStatus;
 
+/* Statuses any host operation may answer. Each suite names, next to its
+ * operations, the further statuses they return. */
+enum {
+    kHostStatusOK = 0,
+    kHostStatusInternal = -1,      /* the host itself failed (out of memory) */
+    kHostStatusBadParameter = -50, /* a required pointer or argument is missing or out of range */
+    kHostStatusNoHost = -108,      /* called outside a call into the module */
+    kHostStatusBadHandle = -109    /* a handle the host never gave out, or one already freed */
+};
+
 /* Status of a plug-in routine and of the entry point: 0 is success. */
 typedef int32_t PlugStatus;
 

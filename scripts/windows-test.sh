@@ -91,6 +91,9 @@ linux_kestrow=$linux_build/cli/kestrow
 linux_module=$linux_build/plugin/Kestrow.so
 win_kestrow=$build/cli/kestrow.exe
 win_module=$build/plugin/Kestrow.8li
+mask_module() {
+    sed -E -e 's#^module .*#module MODULE#' -e 's#("module": ?)"([^"\\]|\\.)*"#\1"MODULE"#g'
+}
 run=0
 while IFS= read -r line; do
     line=${line%%#*}
@@ -99,14 +102,16 @@ while IFS= read -r line; do
     eval "args=($line)"
     set +e
     (cd "$root/tests/windows" && "$linux_kestrow" "${args[@]}" --module "$linux_module") \
-        >"$logs/report$run.linux" 2>&1 </dev/null
+        >"$logs/report$run.linux.raw" 2>&1 </dev/null
     linux_status=$?
     (cd "$root/tests/windows" && kestrow_wine32 "$win_kestrow" "${args[@]}" --module "$win_module") \
         >"$logs/report$run.windows.raw" 2>&1 </dev/null
     win_status=$?
     set -e
-    tr -d '\r' <"$logs/report$run.windows.raw" | sed "s#$win_module#MODULE#g" >"$logs/report$run.windows"
-    sed -i "s#$linux_module#MODULE#g" "$logs/report$run.linux"
+    # Each report names the module file it loaded, which differs between the
+    # two (and Windows writes the path its own way): that line and field are masked.
+    tr -d '\r' <"$logs/report$run.windows.raw" | mask_module >"$logs/report$run.windows"
+    mask_module <"$logs/report$run.linux.raw" >"$logs/report$run.linux"
     if [ "$linux_status" -eq "$win_status" ] && cmp -s "$logs/report$run.linux" "$logs/report$run.windows"; then
         passed=$((passed + 1))
         echo "windows-test: kestrow $line: same report (exit $win_status)"

@@ -35,6 +35,7 @@ int RunAbout(const AboutArguments& arguments)
         dialog.AddToJson(report, json);
         std::cout << json.dump() << "\n";
     } else {
+        PrintModuleLine(report.module, std::cout);
         PrintReport(report, std::cout);
         dialog.Print(report, std::cout);
     }

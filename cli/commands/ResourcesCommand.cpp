@@ -7,11 +7,12 @@
 
 #include "resources/DialogControlKind.h"
 #include "resources/DialogResource.h"
+#include "resources/EventTerminology.h"
 #include "resources/IconResource.h"
+#include "resources/ModuleFile.h"
 #include "resources/ModuleResources.h"
 #include "resources/PropertyList.h"
 #include "resources/ResourceError.h"
-#include "resources/Terminology.h"
 
 #include <nlohmann/json.hpp>
 
@@ -74,31 +75,26 @@ json FlagsJson(uint16_t flags)
 // The event the property list names, and the enumerations of its suite.
 json TerminologyJson(const res::ModuleResources& module, const res::TerminologyReference& ref)
 {
-    const res::Terminology t = res::ParseTerminology(Require(module, "AETE", ref.resourceId, "scripting terminology"));
-    for (const res::TermSuite& suite : t.suites) {
-        const res::TermEvent* e = suite.FindEvent(ref.classCode, ref.eventCode);
-        if (!e) continue;
-        json parameters = json::array();
-        for (const res::TermParameter& p : e->parameters)
-            parameters.push_back({{"name", p.name}, {"key", res::FourCodeText(p.key)},
-                                  {"type", res::FourCodeText(p.type)}, {"flags", FlagsJson(p.flags)}});
-        json enumerations = json::array();
-        for (const res::TermEnumeration& en : suite.enumerations) {
-            json values = json::array();
-            for (const res::TermEnumValue& v : en.values)
-                values.push_back({{"name", v.name}, {"code", res::FourCodeText(v.code)}});
-            enumerations.push_back({{"code", res::FourCodeText(en.code)}, {"values", values}});
-        }
-        return {{"suite", suite.name},
-                {"event", {{"name", e->name}, {"class", res::FourCodeText(e->eventClass)},
-                           {"code", res::FourCodeText(e->eventCode)}, {"reply", res::FourCodeText(e->replyType)},
-                           {"directParameter", {{"type", res::FourCodeText(e->directType)},
-                                                {"flags", FlagsJson(e->directFlags)}}},
-                           {"parameters", parameters}}},
-                {"enumerations", enumerations}};
+    const res::EventTerminology t = res::ReadEventTerminology(module, ref);
+    const res::TermEvent& e = t.event;
+    json parameters = json::array();
+    for (const res::TermParameter& p : e.parameters)
+        parameters.push_back({{"name", p.name}, {"key", res::FourCodeText(p.key)},
+                              {"type", res::FourCodeText(p.type)}, {"flags", FlagsJson(p.flags)}});
+    json enumerations = json::array();
+    for (const res::TermEnumeration& en : t.enumerations) {
+        json values = json::array();
+        for (const res::TermEnumValue& v : en.values)
+            values.push_back({{"name", v.name}, {"code", res::FourCodeText(v.code)}});
+        enumerations.push_back({{"code", res::FourCodeText(en.code)}, {"values", values}});
     }
-    throw res::ResourceError("the terminology declares no event '" + res::FourCodeText(ref.classCode) + "' '" +
-                             res::FourCodeText(ref.eventCode) + "'");
+    return {{"suite", t.suite},
+            {"event", {{"name", e.name}, {"class", res::FourCodeText(e.eventClass)},
+                       {"code", res::FourCodeText(e.eventCode)}, {"reply", res::FourCodeText(e.replyType)},
+                       {"directParameter", {{"type", res::FourCodeText(e.directType)},
+                                            {"flags", FlagsJson(e.directFlags)}}},
+                       {"parameters", parameters}}},
+            {"enumerations", enumerations}};
 }
 
 json DialogJson(const res::ModuleResources& module, uint16_t id)
@@ -140,8 +136,7 @@ std::vector<uint16_t> NumberedNames(const res::ModuleResources& module, const re
 json Declarations(const std::string& path)
 {
     const std::unique_ptr<res::ModuleResources> module = res::OpenModuleResources(path);
-    const res::PluginProperties plugin =
-        res::DescribePlugin(res::ParsePropertyList(Require(*module, "PIPL", 16000, "property list")));
+    const res::PluginProperties plugin = res::ReadPluginProperties(*module);
     json out = {{"module", path}, {"plugin", PluginJson(plugin)}};
     if (plugin.terminology) out["terminology"] = TerminologyJson(*module, *plugin.terminology);
     out["dialogs"] = json::array();
@@ -163,7 +158,8 @@ std::string FlagWords(const json& flags)
 
 void PrintDeclarations(const json& d, std::ostream& out)
 {
-    out << "Module " << d["module"].get<std::string>() << "\n\nPlug-in\n";
+    PrintModuleLine(d["module"].get<std::string>(), out);
+    out << "\nPlug-in\n";
     const std::pair<const char*, const char*> fields[] = {{"kind", "kind"},         {"menuText", "menu text"},
                                                           {"category", "category"}, {"version", "version"},
                                                           {"entryPoint", "entry point"},
@@ -215,8 +211,17 @@ void PrintDeclarations(const json& d, std::ostream& out)
 
 int RunResources(const ResourcesArguments& arguments)
 {
-    const std::string path = arguments.module.empty() ? DefaultModulePath() : arguments.module;
-    const json declarations = Declarations(path);
+    const std::string path = res::ResolveModulePath(arguments.module.empty() ? DefaultModulePath() : arguments.module);
+    json declarations;
+    try {
+        declarations = Declarations(path);
+    } catch (const res::ModuleFileError& refused) {
+        throw UsageError("cannot read module " + std::string(refused.what()));
+    } catch (const res::ResourceError& malformed) {
+        // The readers name what they read; a resource of the module file is named after it.
+        const std::string what = malformed.what();
+        throw UsageError("cannot read module " + (what.rfind(path, 0) == 0 ? what : path + ": " + what));
+    }
     if (arguments.json) std::cout << declarations.dump(2) << "\n";
     else PrintDeclarations(declarations, std::cout);
     return 0;

@@ -1,40 +1,33 @@
 // kestrow session: the steps of a file run in one module lifetime, so the
 // plug-in's state carries over from one run to the next.
+#include "ActionFile.h"
 #include "Commands.h"
 #include "DialogRun.h"
 #include "ImageDocuments.h"
+#include "ItemChecks.h"
 #include "ReportJson.h"
 #include "ReportText.h"
 #include "RunSupport.h"
+#include "ScriptFile.h"
 #include "SessionScript.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace kestrow::cli {
 namespace {
 
 struct SessionArguments {
     RunOptions run;
+    bool strict = false;
     std::string file;
     ImageOptions image;
 };
-
-std::string ReadAll(const std::string& file)
-{
-    if (file == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw UsageError("cannot read " + file + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 host::RunRequest RequestFor(const SessionStep& step, const RunOptions& options)
 {
@@ -50,23 +43,88 @@ host::RunRequest RequestFor(const SessionStep& step, const RunOptions& options)
     return request;
 }
 
+// Reads the step's --action file as its descriptor; returns what the
+// terminology says of its items, each starting with `context`.
+std::vector<std::string> ReadStepAction(SessionStep& step, const std::string& context, const ModuleTerms& terms)
+{
+    try {
+        step.descriptor = ReadActionFile(step.action);
+    } catch (const UsageError& error) {
+        throw UsageError(context + error.what());
+    }
+    std::vector<std::string> warnings;
+    if (terms.Get())
+        for (const std::string& warning : CheckActionItems(*step.descriptor, *terms.Get(), step.action))
+            warnings.push_back(context + warning);
+    return warnings;
+}
+
+std::string Context(const std::string& name, const SessionStep& step)
+{
+    return name + ":" + std::to_string(step.line) + ": ";
+}
+
+// Reads the --action files before anything runs, like ITEMs, except those
+// an earlier step records: they hold that recording only when their step
+// comes. Returns, per step, whether its file is left to be read then.
+std::vector<bool> ReadActionFiles(SessionParse& script, const std::string& name, const ModuleTerms& terms)
+{
+    std::vector<bool> later(script.steps.size(), false);
+    std::set<std::string> recorded;
+    const auto normal = [](const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); };
+    for (size_t i = 0; i < script.steps.size(); ++i) {
+        SessionStep& step = script.steps[i];
+        if (!step.action.empty() && recorded.count(normal(step.action)) > 0) {
+            later[i] = true;
+        } else if (!step.action.empty()) {
+            const std::vector<std::string> warnings = ReadStepAction(step, Context(name, step), terms);
+            script.warnings.insert(script.warnings.end(), warnings.begin(), warnings.end());
+            if (step.descriptor->Count() > 0) script.itemsGiven = true;
+        }
+        if (!step.record.empty()) recorded.insert(normal(step.record));
+    }
+    return later;
+}
+
 int RunSession(const SessionArguments& arguments)
 {
-    const std::string name = arguments.file == "-" ? "<stdin>" : arguments.file;
-    const SessionParse script = ParseSession(ReadAll(arguments.file), name);
+    const std::string name = ScriptSourceName(arguments.file);
+    const std::string text = ReadScriptFile(arguments.file);
+    const ModuleTerms terms = ReadModuleTerms(arguments.run.module.empty() ? DefaultModulePath() : arguments.run.module);
+    SessionParse script = ParseSession(text, name, terms.Get());
     if (!script.error.empty()) throw UsageError(script.error);
+    const std::vector<bool> readLater = ReadActionFiles(script, name, terms);
 
     host::Editor editor;
     PrepareEditor(editor, arguments.run);
+    ReportItemChecks(terms, script.itemsGiven, script.warnings, arguments.strict, std::cerr);
     nlohmann::ordered_json reports = nlohmann::ordered_json::array();
     int exitStatus = 0;
     ImageDocuments images(arguments.image);
-    for (const auto& step : script.steps) {
+    // Every run of a session is of the one module loaded here.
+    if (!arguments.run.json) PrintModuleLine(editor.ModulePath(), std::cout);
+    // Unchecked items are said once, up front or at the first step that has some.
+    bool uncheckedSaid = script.itemsGiven;
+    for (size_t i = 0; i < script.steps.size(); ++i) {
+        SessionStep& step = script.steps[i];
+        const std::string context = Context(name, step);
+        if (readLater[i]) {
+            // A file this session recorded: what is wrong with it ends the session here.
+            try {
+                const std::vector<std::string> warnings = ReadStepAction(step, context, terms);
+                const bool itemsGiven = step.descriptor->Count() > 0 && !uncheckedSaid;
+                ReportItemChecks(terms, itemsGiven, warnings, arguments.strict, std::cerr);
+                uncheckedSaid = uncheckedSaid || itemsGiven;
+            } catch (const UsageError& error) {
+                std::cerr << "kestrow: " << error.what() << "\n";
+                exitStatus = 2;
+                break;
+            }
+        }
         if (step.kind == SessionStep::Kind::Document) {
             editor.OpenDocument(step.document.width, step.document.height, step.document.resolution);
             continue;
         }
-        const std::string context = name + ":" + std::to_string(step.line) + ": ";
         if (step.kind == SessionStep::Kind::Open || step.kind == SessionStep::Kind::Fill) {
             try {
                 if (step.kind == SessionStep::Kind::Open) images.Open(editor, step.argument, "");
@@ -97,6 +155,14 @@ int RunSession(const SessionArguments& arguments)
             if (dialog) dialog->Print(report, std::cout);
         }
         if (RunExitStatus(report, context, std::cerr) != 0) exitStatus = std::max(exitStatus, 1);
+        if (!step.record.empty()) {
+            try {
+                RecordRun(report, step.record, context, std::cerr);
+            } catch (const UsageError& error) {
+                std::cerr << "kestrow: " << context << error.what() << "\n";
+                exitStatus = 2;
+            }
+        }
     }
     if (arguments.run.json) std::cout << reports.dump() << "\n";
     return exitStatus;
@@ -108,6 +174,7 @@ void AddSessionCommand(CLI::App& command, int& exitStatus)
 {
     auto arguments = std::make_shared<SessionArguments>();
     AddRunOptions(command, arguments->run);
+    AddStrictOption(command, arguments->strict);
     command.add_option("file", arguments->file, "The session file, or - for standard input")->required();
     AddImageOptions(command, arguments->image, false);
     command.callback([arguments, &exitStatus] { exitStatus = RunSession(*arguments); });

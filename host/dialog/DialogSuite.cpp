@@ -13,12 +13,12 @@ int32_t HOSTCALL Modal(PluginRef, const char* name, int32_t resourceId, int32_t,
                        void* userData, int32_t)
 {
     Host* host = ActiveHost();
-    if (!host) return status::kNoHost;
+    if (!host) return kHostStatusNoHost;
     try {
         if (auto fault = host->faults.OnCall("Dialog.Modal")) return *fault;
         return host->dialogs.Modal(name ? name : "", resourceId, initProc, userData);
     } catch (...) {
-        return status::kInternal;
+        return kHostStatusInternal;
     }
 }
 

@@ -39,17 +39,17 @@ std::optional<Refusal> ReadDimension(const Descriptor& descriptor, FourCode key,
     const std::string name = FourCodeText(key);
     if (!item) return std::nullopt;
     if (item->type != itemtype::kUnitFloat)
-        return Refusal{status::kWrongType, name + " is '" + FourCodeText(item->type) + "', not a unit float"};
+        return Refusal{kHostStatusWrongType, name + " is '" + FourCodeText(item->type) + "', not a unit float"};
     const auto [unit, value] = std::get<UnitFloat>(item->value);
     if (unit != kPixels && unit != kPoints)
-        return Refusal{status::kBadValue, name + " has unit '" + FourCodeText(unit) + "'; only #Pxl and #Rlt are accepted"};
-    if (!std::isfinite(value)) return Refusal{status::kBadValue, name + " is not a finite number"};
+        return Refusal{kHostStatusBadValue, name + " has unit '" + FourCodeText(unit) + "'; only #Pxl and #Rlt are accepted"};
+    if (!std::isfinite(value)) return Refusal{kHostStatusBadValue, name + " is not a finite number"};
     const double exact = unit == kPixels ? value : value * resolution / 72.0;
     const double rounded = NearestWholePixels(exact);
     if (rounded < kMinCanvasPixels || rounded > kMaxCanvasPixels) {
         char pixels[32];
         std::snprintf(pixels, sizeof pixels, "%.6g", exact);
-        return Refusal{status::kBadValue, name + " of " + pixels + " pixels is outside 1 to 300000 pixels"};
+        return Refusal{kHostStatusBadValue, name + " of " + pixels + " pixels is outside 1 to 300000 pixels"};
     }
     pixels = static_cast<int32_t>(rounded);
     return std::nullopt;
@@ -100,12 +100,12 @@ CanvasSizePlan PlanCanvasSize(const Descriptor& descriptor, const Document& docu
     for (auto [name, alignment, sized] : {std::tuple{"Hrzn", horizontal, descriptor.Has(FourCC("Wdth"))},
                                          std::tuple{"Vrtc", vertical, descriptor.Has(FourCC("Hght"))}}) {
         if (alignment.present && !alignment.position) {
-            plan.status = status::kBadValue;
+            plan.status = kHostStatusBadValue;
             plan.reason = std::string(name) + " alignment is not one of its three values";
             return plan;
         }
         if (sized && !alignment.present) {
-            plan.status = status::kBadValue;
+            plan.status = kHostStatusBadValue;
             plan.reason = std::string(name) + " alignment is missing";
             return plan;
         }

@@ -6,18 +6,18 @@ std::string StatusText(int32_t code)
 {
     const char* name = nullptr;
     switch (code) {
-    case kOk: name = "ok"; break;
-    case kBadParameter: name = "bad parameter"; break;
-    case kBadHandle: name = "bad handle"; break;
-    case kNoHost: name = "no host call in progress"; break;
-    case kInternal: name = "host failure"; break;
-    case kSuiteNotFound: name = "suite not found"; break;
-    case kSuiteNotHeld: name = "suite not held"; break;
-    case kWrongType: name = "wrong item type"; break;
-    case kBadValue: name = "bad value"; break;
-    case kEventNotHandled: name = "event not handled"; break;
-    case kNoDocument: name = "no document"; break;
-    case kNoSuchKey: name = "no such key"; break;
+    case kHostStatusOK: name = "ok"; break;
+    case kHostStatusBadParameter: name = "bad parameter"; break;
+    case kHostStatusBadHandle: name = "bad handle"; break;
+    case kHostStatusNoHost: name = "no host call in progress"; break;
+    case kHostStatusInternal: name = "host failure"; break;
+    case kHostStatusSuiteNotFound: name = "suite not found"; break;
+    case kHostStatusSuiteNotHeld: name = "suite not held"; break;
+    case kHostStatusWrongType: name = "wrong item type"; break;
+    case kHostStatusBadValue: name = "bad value"; break;
+    case kHostStatusEventNotHandled: name = "event not handled"; break;
+    case kHostStatusNoDocument: name = "no document"; break;
+    case kHostStatusNoSuchKey: name = "no such key"; break;
     default: return "status " + std::to_string(code);
     }
     return std::string(name) + " (" + std::to_string(code) + ")";

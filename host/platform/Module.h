@@ -1,6 +1,7 @@
 // A loaded plug-in module and its entry point. The one class that differs
 // between operating systems; its implementation is ModulePosix.cpp or
-// ModuleWindows.cpp.
+// ModuleWindows.cpp, with the check of the file before loading it in
+// ModuleFileCheck.cpp.
 #pragma once
 
 #include "PluginMessage.h"
@@ -12,9 +13,13 @@ namespace kestrow::host {
 
 class Module {
 public:
-    // Loads the module at `path` and finds its entry point; null with a
-    // one-line reason in `error` when either fails.
+    // Checks the file at `path` (a bare name is a file in the current
+    // folder), loads it and finds its entry point; null with one line,
+    // "PATH: reason", in `error` when any of these fails.
     static std::unique_ptr<Module> Load(const std::string& path, std::string& error);
+    // Checks the file at `path` without loading it: its path from the root in
+    // `file`, or false with one line, "PATH: reason", in `error`.
+    static bool CheckFile(const std::string& path, std::string& file, std::string& error);
     ~Module();
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
@@ -23,7 +28,7 @@ public:
     {
         return entry_(caller, selector, message);
     }
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return path_; }  // from the root
 
     // The file name suffix of modules on this system (".so", ".8li").
     static const char* FileSuffix();

@@ -8,20 +8,23 @@ namespace kestrow::host {
 
 std::unique_ptr<Module> Module::Load(const std::string& path, std::string& error)
 {
+    std::string file;
+    if (!CheckFile(path, file, error)) return nullptr;
     dlerror();
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // A path from the root: dlopen never searches the library path for it.
+    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* reason = dlerror();
-        error = reason ? reason : "cannot load " + path;
+        error = reason ? reason : file + ": the loader refused it";
         return nullptr;
     }
     void* symbol = dlsym(library, KESTROW_ENTRY_POINT_NAME);
     if (!symbol) {
-        error = path + " does not export " KESTROW_ENTRY_POINT_NAME;
+        error = file + ": the module does not export " KESTROW_ENTRY_POINT_NAME;
         dlclose(library);
         return nullptr;
     }
-    return std::unique_ptr<Module>(new Module(library, reinterpret_cast<PluginMainProc>(symbol), path));
+    return std::unique_ptr<Module>(new Module(library, reinterpret_cast<PluginMainProc>(symbol), file));
 }
 
 Module::~Module() { dlclose(library_); }

@@ -6,18 +6,21 @@ namespace kestrow::host {
 
 std::unique_ptr<Module> Module::Load(const std::string& path, std::string& error)
 {
-    HMODULE library = LoadLibraryA(path.c_str());
+    std::string file;
+    if (!CheckFile(path, file, error)) return nullptr;
+    // A path from the root: the loader never searches for it.
+    HMODULE library = LoadLibraryA(file.c_str());
     if (!library) {
-        error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+        error = file + ": the loader refused it (error " + std::to_string(GetLastError()) + ")";
         return nullptr;
     }
     FARPROC symbol = GetProcAddress(library, KESTROW_ENTRY_POINT_NAME);
     if (!symbol) {
-        error = path + " does not export " KESTROW_ENTRY_POINT_NAME;
+        error = file + ": the module does not export " KESTROW_ENTRY_POINT_NAME;
         FreeLibrary(library);
         return nullptr;
     }
-    return std::unique_ptr<Module>(new Module(library, reinterpret_cast<PluginMainProc>(symbol), path));
+    return std::unique_ptr<Module>(new Module(library, reinterpret_cast<PluginMainProc>(symbol), file));
 }
 
 Module::~Module() { FreeLibrary(static_cast<HMODULE>(library_)); }

@@ -1,10 +1,13 @@
 // PNG files of rendered pictures, written and read through cairo.
 #include "render/Picture.h"
 
+#include "files/OutputFile.h"
+
 #include <cairo.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace kestrow::render {
 namespace {
@@ -20,6 +23,12 @@ void Check(cairo_surface_t* surface, const std::string& what)
     if (status != CAIRO_STATUS_SUCCESS) throw RenderError(what + ": " + cairo_status_to_string(status));
 }
 
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
 }  // namespace
 
 void WritePng(const Picture& picture, const std::string& path)
@@ -33,9 +42,14 @@ void WritePng(const Picture& picture, const std::string& path)
         std::memcpy(data + static_cast<size_t>(y) * stride, &picture.pixels[static_cast<size_t>(y) * picture.width],
                     static_cast<size_t>(picture.width) * 4);
     cairo_surface_mark_dirty(surface.get());
-    const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
+    // Encoded in memory first, so that a file that cannot be written is
+    // reported with the system's reason and never left half written.
+    std::string png;
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), AppendBytes, &png);
     if (status != CAIRO_STATUS_SUCCESS)
         throw RenderError("cannot write " + path + ": " + cairo_status_to_string(status));
+    const std::string failure = files::WriteOutputFile(path, png);
+    if (!failure.empty()) throw RenderError("cannot write " + path + ": " + failure);
 }
 
 Picture ReadPng(const std::string& path)

@@ -6,6 +6,22 @@
 
 namespace kestrow::resources {
 
+void RequireWithinFile(ByteView file, const std::string& what, const std::string& part, uint64_t offset,
+                       uint64_t size)
+{
+    if (offset <= file.size && size <= file.size - offset)
+        return;
+    const std::string has = "the file has " + std::to_string(file.size) + " bytes";
+    if (offset > file.size)
+        throw ResourceError(what + ": the file is truncated or corrupt (its " + part + " starts at byte " +
+                            std::to_string(offset) + ", " + has + ")");
+    if (size > UINT64_MAX - offset)
+        throw ResourceError(what + ": the file is corrupt (its " + part + " claims " + std::to_string(size) +
+                            " bytes, " + has + ")");
+    throw ResourceError(what + ": the file is truncated (its " + part + " ends at byte " + std::to_string(offset + size) +
+                        ", " + has + ")");
+}
+
 const uint8_t* ByteReader::Take(size_t count, const char* field)
 {
     if (count > Remaining())

@@ -22,6 +22,12 @@ struct ByteView {
     ByteView(const std::vector<uint8_t>& bytes) : data(bytes.data()), size(bytes.size()) {}
 };
 
+// Throws ResourceError unless the `size` bytes at `offset` lie within `file`,
+// saying where the file ends too soon: "what: the file is truncated (its
+// `part` ends at byte N, the file has M bytes)".
+void RequireWithinFile(ByteView file, const std::string& what, const std::string& part, uint64_t offset,
+                       uint64_t size);
+
 class ByteReader {
 public:
     // `what` names the resource in error texts ("property list 16000").

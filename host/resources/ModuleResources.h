@@ -29,7 +29,7 @@ public:
 // reason when the file cannot be read or carries no resources.
 std::unique_ptr<ModuleResources> OpenModuleResources(const std::string& path);
 
-// Reads a whole file; throws ResourceError when it cannot.
+// Reads a whole file of at most 64 MiB; throws ResourceError when it cannot.
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
 
 }  // namespace kestrow::resources

@@ -117,4 +117,13 @@ PluginProperties DescribePlugin(const PropertyList& list)
     return d;
 }
 
+PluginProperties ReadPluginProperties(const ModuleResources& module)
+{
+    const ResourceId type("PIPL");
+    const ResourceId name(16000);
+    const auto bytes = module.Find(type, name, kLanguageEnglishUS);
+    if (!bytes) throw ResourceError("the module has no property list (" + type.Describe() + " " + name.Describe() + ")");
+    return DescribePlugin(ParsePropertyList(*bytes));
+}
+
 }  // namespace kestrow::resources

@@ -4,6 +4,7 @@
 
 #include "resources/ByteReader.h"
 #include "resources/FourCode.h"
+#include "resources/ModuleResources.h"
 
 #include <optional>
 #include <string>
@@ -56,5 +57,9 @@ struct PluginProperties {
 };
 
 PluginProperties DescribePlugin(const PropertyList& list);
+
+// The module's property list as the editor finds it ("PIPL" 16000, English
+// US). Throws ResourceError when the module has none or it is malformed.
+PluginProperties ReadPluginProperties(const ModuleResources& module);
 
 }  // namespace kestrow::resources

@@ -4,6 +4,8 @@
 
 #include "resources/WindowsModuleResources.h"
 
+#include "resources/ModuleFile.h"
+#include "resources/ResFile.h"
 #include "resources/ResourceError.h"
 
 namespace kestrow::resources {
@@ -99,7 +101,10 @@ std::vector<ResourceId> WindowsModuleResources::Names(const ResourceId& type) co
 
 std::unique_ptr<ModuleResources> OpenModuleResources(const std::string& path)
 {
-    return std::make_unique<WindowsModuleResources>(path);
+    const ModuleFile file = ReadModuleForResources(path);
+    if (file.kind == ModuleFile::Kind::CompiledResources)
+        return std::make_unique<ResFileResources>(ParseResFile(file.bytes, file.path));
+    return std::make_unique<WindowsModuleResources>(file.path);
 }
 
 }  // namespace kestrow::resources

@@ -29,18 +29,18 @@ Target ResolveReference(Host& host, const Reference& reference)
     bool namesDocument = false;
     for (const auto& part : reference.Parts()) {
         if (part.form == ReferencePart::Form::Property) {
-            if (part.classCode != kPropertyClass || target.property != 0) return Target{status::kNoSuchKey};
+            if (part.classCode != kPropertyClass || target.property != 0) return Target{kHostStatusNoSuchKey};
             target.property = part.key;
         } else {
             const bool isTarget = part.classCode == kDocumentClass && part.type == FourCC("Ordn") &&
                                   part.value == FourCC("Trgt");
-            if (!isTarget) return Target{status::kNoSuchKey};
+            if (!isTarget) return Target{kHostStatusNoSuchKey};
             namesDocument = true;
         }
     }
-    if (!namesDocument) return Target{status::kNoSuchKey};
+    if (!namesDocument) return Target{kHostStatusNoSuchKey};
     target.document = host.documents.Target();
-    if (!target.document) return Target{status::kNoDocument};
+    if (!target.document) return Target{kHostStatusNoDocument};
     return target;
 }
 
@@ -67,7 +67,7 @@ HostStatus PlayEvent(Host& host, FourCode event, uintptr_t descriptorToken, int3
     if (descriptorToken != 0) {
         descriptor = host.handles.FindDescriptor(descriptorToken, "ActionControl.Play");
         if (!descriptor) {
-            played.status = status::kBadHandle;
+            played.status = kHostStatusBadHandle;
             played.reason = "the descriptor handle is not a live descriptor";
             host.events.push_back(played);
             return played.status;
@@ -77,13 +77,13 @@ HostStatus PlayEvent(Host& host, FourCode event, uintptr_t descriptorToken, int3
     Document* document = host.documents.Target();
     CanvasSizePlan plan;
     if (event != kCanvasSizeEvent) {
-        plan.status = status::kEventNotHandled;
+        plan.status = kHostStatusEventNotHandled;
         plan.reason = "the editor does not play '" + FourCodeText(event) + "'";
     } else if (!descriptor) {
-        plan.status = status::kBadParameter;
+        plan.status = kHostStatusBadParameter;
         plan.reason = "the event came without a descriptor";
     } else if (!document) {
-        plan.status = status::kNoDocument;
+        plan.status = kHostStatusNoDocument;
         plan.reason = "no document is open";
     } else {
         plan = PlanCanvasSize(*descriptor, *document);
@@ -106,15 +106,15 @@ HostStatus PlayEvent(Host& host, FourCode event, uintptr_t descriptorToken, int3
 
 HostStatus GetReferenced(Host& host, uintptr_t referenceToken, uintptr_t* resultToken)
 {
-    if (!resultToken) return status::kBadParameter;
+    if (!resultToken) return kHostStatusBadParameter;
     const Reference* reference = host.handles.FindReference(referenceToken, "ActionControl.Get");
-    if (!reference) return status::kBadHandle;
+    if (!reference) return kHostStatusBadHandle;
     const Target target = ResolveReference(host, *reference);
     if (target.status != 0) return target.status;
     auto result = std::make_unique<Descriptor>();
     const Document& document = *target.document;
     if (target.property != 0) {
-        if (!PutProperty(*result, document, target.property)) return status::kNoSuchKey;
+        if (!PutProperty(*result, document, target.property)) return kHostStatusNoSuchKey;
     } else {
         for (FourCode key : {FourCC("Ttl "), FourCC("DocI"), FourCC("Wdth"), FourCC("Hght"), FourCC("Rslt")})
             PutProperty(*result, document, key);
@@ -127,17 +127,17 @@ HostStatus SuspendHistory(Host& host, uintptr_t referenceToken, SuspendedProc pr
                           uintptr_t nameToken)
 {
     const Reference* reference = host.handles.FindReference(referenceToken, "ActionControl.SuspendHistory");
-    if (!reference) return status::kBadHandle;
-    if (!proc) return status::kBadParameter;
+    if (!reference) return kHostStatusBadHandle;
+    if (!proc) return kHostStatusBadParameter;
     std::string name = host.pluginName;
     if (nameToken != 0) {
         const NameValue* value = host.handles.FindName(nameToken, "ActionControl.SuspendHistory");
-        if (!value) return status::kBadHandle;
+        if (!value) return kHostStatusBadHandle;
         name = value->text;
     }
     const Target target = ResolveReference(host, *reference);
     if (target.status != 0) return target.status;
-    if (target.property != 0) return status::kNoSuchKey;
+    if (target.property != 0) return kHostStatusNoSuchKey;
 
     const bool opened = host.history.Begin(*target.document, name);
     const size_t kept = host.history.OpenChanges();

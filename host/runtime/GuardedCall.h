@@ -12,12 +12,12 @@ template <class Body>
 HostStatus GuardedCall(const char* operation, Body&& body) noexcept
 {
     Host* host = ActiveHost();
-    if (!host) return status::kNoHost;
+    if (!host) return kHostStatusNoHost;
     try {
         if (auto fault = host->faults.OnCall(operation)) return *fault;
         return body(*host);
     } catch (...) {
-        return status::kInternal;
+        return kHostStatusInternal;
     }
 }
 

@@ -105,15 +105,15 @@ HostStatus HandleTracker::FreeFromPlugin(uintptr_t token, HandleKind kind, const
         auto freed = freed_.find(token);
         Note(freed != freed_.end() ? HandleProblem::What::FreedTwice : HandleProblem::What::FreedUnknown, kind, token,
              operation);
-        return status::kBadHandle;
+        return kHostStatusBadHandle;
     }
     if (KindOf(it->second.object) != kind) {
         Note(HandleProblem::What::FreedWrongKind, KindOf(it->second.object), token, operation);
-        return status::kBadHandle;
+        return kHostStatusBadHandle;
     }
     if (it->second.owner == HandleOwner::Host) {
         Note(HandleProblem::What::FreedHostOwned, kind, token, operation);
-        return status::kBadHandle;
+        return kHostStatusBadHandle;
     }
     freed_.emplace(token, kind);
     live_.erase(it);

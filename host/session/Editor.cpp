@@ -60,6 +60,7 @@ RunReport Editor::Run(const RunRequest& request)
     for (const auto& document : host.documents.All()) historyBefore[document.get()] = document->History().size();
 
     RunReport report;
+    report.module = module_->Path();
     report.caller = request.caller;
     report.selector = request.selector;
     report.playOption = request.playOption;

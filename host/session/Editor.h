@@ -25,6 +25,8 @@ public:
     bool LoadModule(const std::string& path, std::shared_ptr<const DialogSource> dialogs, std::string& error);
     void UnloadModule() { module_.reset(); }
     bool HasModule() const { return module_ != nullptr; }
+    // The path from the root of the loaded module's file; empty when none is loaded.
+    std::string ModulePath() const { return module_ ? module_->Path() : std::string(); }
 
     // Opens a document and makes it the target; throws std::invalid_argument
     // for a size outside 1..300000 pixels or a resolution outside 0.01..1000000.

@@ -39,6 +39,7 @@ struct DocumentState {
 };
 
 struct RunReport {
+    std::string module;  // the path from the root of the module file that ran
     std::string caller;
     std::string selector;
     int32_t playOption = 0;

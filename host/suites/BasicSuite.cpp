@@ -12,20 +12,21 @@ HostStatus HOSTCALL AcquireSuite(const char* name, int32_t version, const void**
 {
     if (suite) *suite = nullptr;
     return GuardedCall("Basic.AcquireSuite", [&](Host& host) -> HostStatus {
-        if (!name || !suite) return status::kBadParameter;
-        if (host.faults.IsWithheld(name)) return status::kSuiteNotFound;
+        if (!name || !suite) return kHostStatusBadParameter;
+        if (host.faults.IsWithheld(name)) return kHostStatusSuiteNotFound;
         const void* table = host.suites.Acquire(name, version);
-        if (!table) return status::kSuiteNotFound;
+        if (!table) return kHostStatusSuiteNotFound;
         *suite = table;
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 
 HostStatus HOSTCALL ReleaseSuite(const char* name, int32_t version)
 {
     return GuardedCall("Basic.ReleaseSuite", [&](Host& host) -> HostStatus {
-        if (!name) return status::kBadParameter;
-        return host.suites.Release(name, version) ? status::kOk : status::kSuiteNotHeld;
+        if (!name) return kHostStatusBadParameter;
+        if (!host.suites.Release(name, version)) return kHostStatusSuiteNotHeld;
+        return kHostStatusOK;
     });
 }
 

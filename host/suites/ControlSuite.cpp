@@ -24,7 +24,7 @@ HostStatus HOSTCALL Play(ActionDescriptorHandle* result, FourCode event, ActionD
 HostStatus HOSTCALL Get(ActionDescriptorHandle* result, ActionReferenceHandle reference)
 {
     return GuardedCall("ActionControl.Get", [&](Host& host) -> HostStatus {
-        if (!result) return status::kBadParameter;
+        if (!result) return kHostStatusBadParameter;
         uintptr_t resultToken = 0;
         const HostStatus got = GetReferenced(host, TokenOf(reference), &resultToken);
         if (got == 0) *result = HandleOf<ActionDescriptorHandle>(resultToken);
@@ -43,12 +43,12 @@ HostStatus HOSTCALL Suspend(ActionReferenceHandle reference, SuspendedProc proc,
 HostStatus HOSTCALL GetPluginName(PluginRef plugin, HostNameValue* name)
 {
     return GuardedCall("UIHooks.GetPluginName", [&](Host& host) -> HostStatus {
-        if (!name) return status::kBadParameter;
-        if (plugin != host.PluginHandle()) return status::kBadHandle;
+        if (!name) return kHostStatusBadParameter;
+        if (plugin != host.PluginHandle()) return kHostStatusBadHandle;
         const uintptr_t token = host.handles.Add(std::make_unique<NameValue>(NameValue{host.pluginName}), HandleOwner::Host);
         host.callNames.push_back(token);
         *name = HandleOf<HostNameValue>(token);
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 

@@ -19,7 +19,7 @@ HostStatus WithDescriptor(const char* operation, Handle handle, Body&& body)
 {
     return GuardedCall(operation, [&](Host& host) -> HostStatus {
         Descriptor* descriptor = host.handles.FindDescriptor(TokenOf(handle), operation);
-        if (!descriptor) return status::kBadHandle;
+        if (!descriptor) return kHostStatusBadHandle;
         return body(host, *descriptor);
     });
 }
@@ -31,9 +31,9 @@ HostStatus WithItem(const char* operation, Handle handle, FourCode key, std::ini
 {
     return WithDescriptor(operation, handle, [&](Host& host, Descriptor& descriptor) -> HostStatus {
         const Item* item = descriptor.Find(key);
-        if (!item) return status::kNoSuchKey;
+        if (!item) return kHostStatusNoSuchKey;
         const bool readable = std::any_of(types.begin(), types.end(), [&](FourCode t) { return ItemReadsAs(*item, t); });
-        if (!readable) return status::kWrongType;
+        if (!readable) return kHostStatusWrongType;
         return body(host, *item);
     });
 }
@@ -43,16 +43,16 @@ HostStatus Putter(const char* operation, Handle handle, Put&& put)
 {
     return WithDescriptor(operation, handle, [&](Host&, Descriptor& descriptor) -> HostStatus {
         put(descriptor);
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 
 HostStatus HOSTCALL Make(Handle* descriptor)
 {
     return GuardedCall("ActionDescriptor.Make", [&](Host& host) -> HostStatus {
-        if (!descriptor) return status::kBadParameter;
+        if (!descriptor) return kHostStatusBadParameter;
         *descriptor = HandleOf<Handle>(host.handles.Add(std::make_unique<Descriptor>(), HandleOwner::Plugin));
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 
@@ -66,38 +66,38 @@ HostStatus HOSTCALL Free(Handle descriptor)
 HostStatus HOSTCALL HasKey(Handle handle, FourCode key, HostBool* hasKey)
 {
     return WithDescriptor("ActionDescriptor.HasKey", handle, [&](Host&, Descriptor& d) -> HostStatus {
-        if (!hasKey) return status::kBadParameter;
+        if (!hasKey) return kHostStatusBadParameter;
         *hasKey = d.Has(key);
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 
 HostStatus HOSTCALL GetType(Handle handle, FourCode key, FourCode* type)
 {
     return WithDescriptor("ActionDescriptor.GetType", handle, [&](Host&, Descriptor& d) -> HostStatus {
-        if (!type) return status::kBadParameter;
+        if (!type) return kHostStatusBadParameter;
         const Item* item = d.Find(key);
-        if (!item) return status::kNoSuchKey;
+        if (!item) return kHostStatusNoSuchKey;
         *type = item->type;
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 
 HostStatus HOSTCALL GetCount(Handle handle, uint32_t* count)
 {
     return WithDescriptor("ActionDescriptor.GetCount", handle, [&](Host&, Descriptor& d) -> HostStatus {
-        if (!count) return status::kBadParameter;
+        if (!count) return kHostStatusBadParameter;
         *count = static_cast<uint32_t>(d.Count());
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 
 HostStatus HOSTCALL GetKey(Handle handle, uint32_t index, FourCode* key)
 {
     return WithDescriptor("ActionDescriptor.GetKey", handle, [&](Host&, Descriptor& d) -> HostStatus {
-        if (!key || index >= d.Count()) return status::kBadParameter;
+        if (!key || index >= d.Count()) return kHostStatusBadParameter;
         *key = d.Items()[index].key;
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 
@@ -129,7 +129,7 @@ HostStatus HOSTCALL PutBoolean(Handle handle, FourCode key, HostBool value)
 HostStatus HOSTCALL PutString(Handle handle, FourCode key, const char* value)
 {
     if (!value) {
-        return GuardedCall("ActionDescriptor.PutString", [](Host&) { return status::kBadParameter; });
+        return GuardedCall("ActionDescriptor.PutString", [](Host&) { return kHostStatusBadParameter; });
     }
     return Putter("ActionDescriptor.PutString", handle, [&](Descriptor& d) { d.PutString(key, value); });
 }
@@ -142,70 +142,70 @@ HostStatus HOSTCALL PutClass(Handle handle, FourCode key, FourCode classCode)
 HostStatus HOSTCALL GetInteger(Handle handle, FourCode key, int32_t* value)
 {
     return WithItem("ActionDescriptor.GetInteger", handle, key, {itemtype::kInteger}, [&](Host&, const Item& item) {
-        if (!value) return status::kBadParameter;
+        if (!value) return kHostStatusBadParameter;
         *value = std::get<int32_t>(item.value);
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 
 HostStatus HOSTCALL GetFloat(Handle handle, FourCode key, double* value)
 {
     return WithItem("ActionDescriptor.GetFloat", handle, key, {itemtype::kFloat}, [&](Host&, const Item& item) {
-        if (!value) return status::kBadParameter;
+        if (!value) return kHostStatusBadParameter;
         *value = item.type == itemtype::kInteger ? std::get<int32_t>(item.value) : std::get<double>(item.value);
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 
 HostStatus HOSTCALL GetUnitFloat(Handle handle, FourCode key, FourCode* unit, double* value)
 {
     return WithItem("ActionDescriptor.GetUnitFloat", handle, key, {itemtype::kUnitFloat}, [&](Host&, const Item& item) {
-        if (!unit || !value) return status::kBadParameter;
+        if (!unit || !value) return kHostStatusBadParameter;
         const auto& unitFloat = std::get<UnitFloat>(item.value);
         *unit = unitFloat.unit;
         *value = unitFloat.value;
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 
 HostStatus HOSTCALL GetEnumerated(Handle handle, FourCode key, FourCode* type, FourCode* value)
 {
     return WithItem("ActionDescriptor.GetEnumerated", handle, key, {itemtype::kEnumerated}, [&](Host&, const Item& item) {
-        if (!type || !value) return status::kBadParameter;
+        if (!type || !value) return kHostStatusBadParameter;
         const auto& enumerated = std::get<Enumerated>(item.value);
         *type = enumerated.type;
         *value = enumerated.value;
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 
 HostStatus HOSTCALL GetBoolean(Handle handle, FourCode key, HostBool* value)
 {
     return WithItem("ActionDescriptor.GetBoolean", handle, key, {itemtype::kBoolean}, [&](Host&, const Item& item) {
-        if (!value) return status::kBadParameter;
+        if (!value) return kHostStatusBadParameter;
         *value = std::get<bool>(item.value) ? 1 : 0;
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 
 HostStatus HOSTCALL GetStringLength(Handle handle, FourCode key, uint32_t* length)
 {
     return WithItem("ActionDescriptor.GetStringLength", handle, key, {itemtype::kText}, [&](Host&, const Item& item) {
-        if (!length) return status::kBadParameter;
+        if (!length) return kHostStatusBadParameter;
         *length = static_cast<uint32_t>(std::get<std::string>(item.value).size());
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 
 HostStatus HOSTCALL GetString(Handle handle, FourCode key, char* text, uint32_t maxLength)
 {
     return WithItem("ActionDescriptor.GetString", handle, key, {itemtype::kText}, [&](Host&, const Item& item) {
-        if (!text || maxLength == 0) return status::kBadParameter;
+        if (!text || maxLength == 0) return kHostStatusBadParameter;
         const auto& value = std::get<std::string>(item.value);
         const size_t count = std::min<size_t>(value.size(), maxLength - 1);
         std::memcpy(text, value.data(), count);
         text[count] = '\0';
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 
@@ -213,9 +213,9 @@ HostStatus HOSTCALL GetClass(Handle handle, FourCode key, FourCode* classCode)
 {
     return WithItem("ActionDescriptor.GetClass", handle, key, {itemtype::kClass, itemtype::kGlobalClass},
                     [&](Host&, const Item& item) {
-                        if (!classCode) return status::kBadParameter;
+                        if (!classCode) return kHostStatusBadParameter;
                         *classCode = std::get<ClassValue>(item.value).classCode;
-                        return status::kOk;
+                        return kHostStatusOK;
                     });
 }
 
@@ -223,11 +223,11 @@ HostStatus GetObjectOf(const char* operation, FourCode type, Handle handle, Four
                        Handle* object)
 {
     return WithItem(operation, handle, key, {type}, [&](Host& host, const Item& item) {
-        if (!classCode || !object) return status::kBadParameter;
+        if (!classCode || !object) return kHostStatusBadParameter;
         const auto& value = std::get<ObjectValue>(item.value);
         *object = HandleOf<Handle>(host.handles.Add(std::make_unique<Descriptor>(*value.descriptor), HandleOwner::Plugin));
         *classCode = value.classCode;
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 
@@ -244,20 +244,20 @@ HostStatus HOSTCALL GetGlobalObject(Handle handle, FourCode key, FourCode* class
 HostStatus HOSTCALL GetReference(Handle handle, FourCode key, ActionReferenceHandle* reference)
 {
     return WithItem("ActionDescriptor.GetReference", handle, key, {itemtype::kReference}, [&](Host& host, const Item& item) {
-        if (!reference) return status::kBadParameter;
+        if (!reference) return kHostStatusBadParameter;
         auto copy = std::make_unique<Reference>(*std::get<ReferenceValue>(item.value));
         *reference = HandleOf<ActionReferenceHandle>(host.handles.Add(std::move(copy), HandleOwner::Plugin));
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 
 HostStatus HOSTCALL GetList(Handle handle, FourCode key, ActionListHandle* list)
 {
     return WithItem("ActionDescriptor.GetList", handle, key, {itemtype::kList}, [&](Host& host, const Item& item) {
-        if (!list) return status::kBadParameter;
+        if (!list) return kHostStatusBadParameter;
         auto copy = std::make_unique<ActionList>(*std::get<ListValue>(item.value));
         *list = HandleOf<ActionListHandle>(host.handles.Add(std::move(copy), HandleOwner::Plugin));
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 
@@ -265,10 +265,10 @@ HostStatus HOSTCALL GetAlias(Handle handle, FourCode key, AliasHandle* alias)
 {
     return WithItem("ActionDescriptor.GetAlias", handle, key, {itemtype::kAlias, itemtype::kPath},
                     [&](Host& host, const Item& item) {
-                        if (!alias) return status::kBadParameter;
+                        if (!alias) return kHostStatusBadParameter;
                         auto copy = std::make_unique<AliasValue>(std::get<AliasValue>(item.value));
                         *alias = HandleOf<AliasHandle>(host.handles.Add(std::move(copy), HandleOwner::Plugin));
-                        return status::kOk;
+                        return kHostStatusOK;
                     });
 }
 

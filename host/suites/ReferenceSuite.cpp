@@ -15,18 +15,18 @@ HostStatus WithReference(const char* operation, Handle handle, Body&& body)
 {
     return GuardedCall(operation, [&](Host& host) -> HostStatus {
         Reference* reference = host.handles.FindReference(TokenOf(handle), operation);
-        if (!reference) return status::kBadHandle;
+        if (!reference) return kHostStatusBadHandle;
         body(*reference);
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 
 HostStatus HOSTCALL Make(Handle* reference)
 {
     return GuardedCall("ActionReference.Make", [&](Host& host) -> HostStatus {
-        if (!reference) return status::kBadParameter;
+        if (!reference) return kHostStatusBadParameter;
         *reference = HandleOf<Handle>(host.handles.Add(std::make_unique<Reference>(), HandleOwner::Plugin));
-        return status::kOk;
+        return kHostStatusOK;
     });
 }
 

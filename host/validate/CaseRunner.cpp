@@ -14,9 +14,6 @@
 namespace kestrow::validate {
 namespace {
 
-constexpr PlugStatus kSuiteMissing = -30900;
-constexpr PlugStatus kParameterMissing = 0x5061726D;  // 'Parm'
-
 std::optional<host::DocumentState> DocumentStateOf(const host::Document* document)
 {
     if (!document) return std::nullopt;
@@ -38,20 +35,20 @@ Expectation ExpectationFor(const Step& step, const Fault& fault, bool firedNow, 
 {
     const host::RunRequest& request = step.request;
     std::vector<PlugStatus> documented = {0};
-    if (ShowsDialog(request)) documented.push_back(-128);
+    if (ShowsDialog(request)) documented.push_back(kPlugStatusCancelled);
     const std::vector<PlugStatus> clean = step.expected ? std::vector<PlugStatus>{*step.expected} : documented;
     // A host failure may spoil what the module holds (a failed item lookup
     // leaves an anchor outside the grid); a recording it then cannot make,
     // a size without its anchor, fails the run with 'Parm'.
-    if (IsDoIt(request)) documented.push_back(kParameterMissing);
+    if (IsDoIt(request)) documented.push_back(kPlugStatusParameterMissing);
 
-    if (!request.passBasicSuite) return Expect({kSuiteMissing}, "the message carries no basic suite", true);
-    if (fault.kind == Fault::Kind::WithholdSuite) return Expect({kSuiteMissing}, DescribeFault(fault), true);
+    if (!request.passBasicSuite) return Expect({kPlugStatusSuiteMissing}, "the message carries no basic suite", true);
+    if (fault.kind == Fault::Kind::WithholdSuite) return Expect({kPlugStatusSuiteMissing}, DescribeFault(fault), true);
     if (!firedNow) return firedBefore ? Expect(documented, DescribeFault(fault) + " in an earlier run") : Expect(clean, "");
 
     const std::string why = DescribeFault(fault);
     const std::string& op = fault.operation;
-    if (op == "Basic.AcquireSuite") return Expect({kSuiteMissing}, why, true);
+    if (op == "Basic.AcquireSuite") return Expect({kPlugStatusSuiteMissing}, why, true);
     if (op == "Basic.ReleaseSuite") {
         Expectation refused = Expect(clean, why);
         refused.releaseRefused = true;

@@ -1,5 +1,8 @@
 // The main dialog's item numbers, as its dialog resource gives them: the
-// validator drives and reads the dialog by these alone.
+// validator drives and reads the dialog by these alone. They are the
+// validator's own copy, kept apart from the plug-in's resources/DialogItems.h
+// on purpose: the validator checks a module as the editor sees it, without
+// its sources.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,7 @@
+// Part of the validator's own model: every unit label, code and factor and
+// every anchor code below is written again here on purpose, from the
+// module's documented behaviour rather than from the plug-in's sources, so
+// that a wrong table in the plug-in shows as a violation, not as a copy.
 #include "validate/DialogView.h"
 
 #include "validate/DialogItems.h"

@@ -120,10 +120,10 @@ Descriptor RandomDescriptor(Random& random)
     return d;
 }
 
-DocumentSize RandomDocument(Random& random)
+host::DocumentSize RandomDocument(Random& random)
 {
     static const std::vector<double> resolutions = {72, 72, 300, 150, 96, 1, 0.5, 2400, 29999.5};
-    DocumentSize size;
+    host::DocumentSize size;
     const auto extent = [&random]() -> int32_t {
         switch (random.Below(10)) {
         case 0: return 1;

@@ -12,7 +12,7 @@
 namespace kestrow::validate {
 
 host::Descriptor RandomDescriptor(Random& random);
-DocumentSize RandomDocument(Random& random);
+host::DocumentSize RandomDocument(Random& random);
 // A number the way a script might send it: ordinary, zero, tiny, huge,
 // negative or not finite.
 double RandomNumber(Random& random);

@@ -176,7 +176,7 @@ private:
                 Add("parameters", "a run that succeeded handed back no recording");
             return;
         }
-        if (r.result == -128) Add("parameters", "a recording was handed back by a cancelled run");
+        if (r.result == kPlugStatusCancelled) Add("parameters", "a recording was handed back by a cancelled run");
         else if (r.result != 0) Add("parameters", "a recording was handed back by a run that returned " + std::to_string(r.result));
         if (r.recordOption != 0) Add("parameters", "a recording was handed back with record option " +
                                                        std::to_string(r.recordOption) + " instead of 0");

@@ -2,6 +2,7 @@
 // steps in one module lifetime, the way an editor drives a plug-in.
 #pragma once
 
+#include "editor/DocumentSize.h"
 #include "session/RunReport.h"
 
 #include <optional>
@@ -9,12 +10,6 @@
 #include <vector>
 
 namespace kestrow::validate {
-
-struct DocumentSize {
-    int32_t width = 1000;
-    int32_t height = 500;
-    double resolution = 72.0;
-};
 
 // One thing the user does in the main dialog.
 struct DialogAction {
@@ -30,7 +25,7 @@ struct Step {
     Kind kind = Kind::Run;
     host::RunRequest request;          // Run
     std::vector<DialogAction> dialog;  // Run: played in the main dialog when it opens
-    DocumentSize document;             // OpenDocument
+    host::DocumentSize document;       // OpenDocument
     // What the entry point returns when nothing fails; nothing for a step
     // whose outcome is any the module documents (a random dialog session).
     std::optional<PlugStatus> expected = 0;
@@ -39,10 +34,14 @@ struct Step {
 struct Scenario {
     std::string name;  // letters, digits and '-'
     std::string summary;
-    DocumentSize document;  // the target document when the module is loaded
+    host::DocumentSize document;  // the target document when the module is loaded
     std::vector<Step> steps;
     bool usesDialogs = false;  // needs the dialog manager to build the module's dialogs
 };
+
+// The first scenario: the module loaded and unloaded without a call. A
+// module that fails it fails every case the same way.
+constexpr const char* kLoadScenario = "load";
 
 const std::vector<Scenario>& Scenarios();
 const Scenario* FindScenario(const std::string& name);

@@ -50,7 +50,7 @@ Step DoIt(std::optional<Descriptor> descriptor, int32_t playOption = kPlayWithou
 Step Refused(std::optional<Descriptor> descriptor)
 {
     Step step = DoIt(std::move(descriptor));
-    step.expected = host::status::kBadValue;
+    step.expected = kHostStatusBadValue;
     return step;
 }
 
@@ -115,6 +115,7 @@ const UnitValues kValues[] = {
 
 void AddPairs(std::vector<Scenario>& out)
 {
+    out.push_back({kLoadScenario, "the module is loaded and unloaded without a call", {}, {}});
     out.push_back({"about", "\"SP Interface\" / \"About\" opens the About box", {}, {Call("SP Interface", "About")}});
     out.push_back({"pair-sp-doit", "\"SP Interface\" / \"Do It\" does nothing", {}, {Call("SP Interface", "Do It")}});
     out.push_back({"pair-ps-about", "\"PS Photoshop\" / \"About\" does nothing", {}, {Call("PS Photoshop", "About")}});
@@ -127,7 +128,7 @@ void AddPairs(std::vector<Scenario>& out)
     out.push_back({"doit-no-record", "\"Do It\" without an action parameters record", {}, {noRecord}});
     Step noBasic = DoIt(Relative(10, 0, 0, 0, "RrPx"));
     noBasic.request.passBasicSuite = false;
-    noBasic.expected = -30900;
+    noBasic.expected = kPlugStatusSuiteMissing;
     out.push_back({"no-basic-suite", "a message without the basic suite", {}, {noBasic}});
     out.push_back({"doit-null-descriptor", "\"Do It\" with no descriptor right after loading", {}, {DoIt(std::nullopt)}});
     out.push_back({"doit-empty-descriptor", "\"Do It\" with an empty descriptor", {}, {DoIt(Descriptor())}});
@@ -135,7 +136,7 @@ void AddPairs(std::vector<Scenario>& out)
 
 void AddUnitScenarios(std::vector<Scenario>& out)
 {
-    const DocumentSize document{1000, 500, 150};
+    const host::DocumentSize document{1000, 500, 150};
     for (size_t i = 0; i < std::size(kUnits); ++i) {
         const UnitCase& unit = kUnits[i];
         const UnitValues& v = kValues[i];
@@ -184,7 +185,7 @@ void AddLifetimeScenarios(std::vector<Scenario>& out)
 void AddDialogScenarios(std::vector<Scenario>& out)
 {
     using namespace item;
-    const DocumentSize document{1000, 500, 150};
+    const host::DocumentSize document{1000, 500, 150};
     auto add = [&](std::string name, std::string summary, std::vector<Step> steps) {
         out.push_back({std::move(name), std::move(summary), document, std::move(steps), true});
     };
@@ -194,15 +195,15 @@ void AddDialogScenarios(std::vector<Scenario>& out)
         {Dialog({Click(kBoth), Type(kUniform, "12.5"), Click(kOk)})});
     add("dialog-ok-absolute", "the dialog in absolute mode, a size and an anchor, OK",
         {Dialog({Click(kAbsolute), Type(kWidth, "1200"), Type(kHeight, "400"), Click(kAnchorBase + 9), Click(kOk)})});
-    add("dialog-ok-unchanged", "OK with nothing changed counts as cancelled", {Dialog({Click(kOk)}, -128)});
+    add("dialog-ok-unchanged", "OK with nothing changed counts as cancelled", {Dialog({Click(kOk)}, kPlugStatusCancelled)});
     add("dialog-ok-refused", "OK with a margin, then a size, that the editor refuses fails the command",
-        {Dialog({Type(kTop, "-600"), Click(kOk)}, host::status::kBadValue),
-         Dialog({Click(kAbsolute), Type(kWidth, "0"), Click(kOk)}, host::status::kBadValue)});
-    add("dialog-cancel", "the dialog cancelled", {Dialog({Type(kTop, "20"), Click(kCancel)}, -128)});
+        {Dialog({Type(kTop, "-600"), Click(kOk)}, kHostStatusBadValue),
+         Dialog({Click(kAbsolute), Type(kWidth, "0"), Click(kOk)}, kHostStatusBadValue)});
+    add("dialog-cancel", "the dialog cancelled", {Dialog({Type(kTop, "20"), Click(kCancel)}, kPlugStatusCancelled)});
     add("dialog-reset", "the reset modifier, Reset, then OK",
         {Dialog({Click(kAbsolute), Type(kWidth, "300"), ModifierDown(), Click(kCancel), ModifierUp(), Type(kHeight, "900"),
                  Click(kOk)})});
-    add("dialog-about", "About from the dialog, then Cancel", {Dialog({Click(kAbout), Click(kCancel)}, -128)});
+    add("dialog-about", "About from the dialog, then Cancel", {Dialog({Click(kAbout), Click(kCancel)}, kPlugStatusCancelled)});
     for (int32_t unit = 1; unit < 7; ++unit) {
         const std::string name = kUnits[unit].name;
         add("dialog-units-" + name, "units switched to " + name + " in both modes, OK",
@@ -214,12 +215,12 @@ void AddDialogScenarios(std::vector<Scenario>& out)
     Step reload;
     reload.kind = Step::Kind::Reload;
     add("dialog-reload", "the reset modifier held when the dialog closes, then the module loaded again",
-        {Dialog({ModifierDown(), Click(kOk)}, -128), Dialog({Click(kCancel), ModifierUp(), Click(kCancel)}, -128), reload,
-         Dialog({Click(kCancel)}, -128)});
+        {Dialog({ModifierDown(), Click(kOk)}, kPlugStatusCancelled), Dialog({Click(kCancel), ModifierUp(), Click(kCancel)}, kPlugStatusCancelled), reload,
+         Dialog({Click(kCancel)}, kPlugStatusCancelled)});
     add("dialog-several-runs", "dialog runs and runs without the dialog in one module lifetime",
         {Dialog({Click(kAbsolute), Type(kWidth, "900"), Click(kOk)}), DoIt(std::nullopt),
          Dialog({Click(kBoth), Type(kUniform, "3"), Choose(kRelativeUnits, 2), Click(kOk)}),
-         DoIt(Absolute(500, 500, "AdLf", "AdTp", "RrPx")), Dialog({Click(kCancel)}, -128)});
+         DoIt(Absolute(500, 500, "AdLf", "AdTp", "RrPx")), Dialog({Click(kCancel)}, kPlugStatusCancelled)});
 }
 
 std::vector<Scenario> Build()

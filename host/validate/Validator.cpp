@@ -11,8 +11,8 @@ namespace {
 
 class Run {
 public:
-    Run(const ValidateOptions& options, const std::function<void(const std::string&)>& progress)
-        : options_(options), progress_(progress),
+    Run(const ValidateOptions& options, const ProgressObserver& progress)
+        : options_(options), observer_(progress),
           executor_(options.isolate ? MakeIsolatedExecutor(options.modulePath, options.timeoutSeconds)
                                     : MakeInProcessExecutor(options.modulePath))
     {
@@ -21,47 +21,88 @@ public:
     Summary Go()
     {
         const auto start = std::chrono::steady_clock::now();
+        // Until the module shows otherwise its dialogs count as available, so
+        // that the number of stages shown from the start holds in the end.
+        summary_.dialogsAvailable = true;
+        progress_.stages = StageCount();
+        Begin("loading the module");
+        if (Loads()) RunAll();
+        else summary_.dialogsAvailable = false;
+        summary_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return std::move(summary_);
+    }
+
+private:
+    // A module that cannot be loaded, or dies loading, would fail every case
+    // the same way: it is reported once and nothing else runs.
+    bool Loads()
+    {
+        const CaseId id = CaseId::ForScenario(kLoadScenario);
+        CaseResult result = executor_->Execute(id);
+        for (Violation& violation : result.violations)
+            if (violation.cause.empty()) violation.cause = "the editor was loading the module; nothing else ran";
+        ++summary_.scenarios;
+        Record(id, result);
+        return result.violations.empty();
+    }
+
+    void RunAll()
+    {
         summary_.dialogsAvailable = DialogsAvailable();
+        progress_.stages = StageCount();
         const CaseSink sink = [this](const CaseId& id, const CaseResult& result) { Record(id, result); };
         for (const Scenario& scenario : Scenarios()) {
-            if (!Chosen(scenario)) continue;
+            if (scenario.name == kLoadScenario || !Chosen(scenario)) continue;
             if (scenario.usesDialogs && !summary_.dialogsAvailable) {
                 ++summary_.scenariosSkipped;
                 continue;
             }
-            Tell("scenario " + scenario.name);
+            Begin("scenario " + scenario.name);
             ++summary_.scenarios;
             if (options_.sweep) SweepScenario(scenario, *executor_, sink, options_.quick ? 1 : SweepStatuses().size());
             else sink(CaseId::ForScenario(scenario.name), executor_->Execute(CaseId::ForScenario(scenario.name)));
         }
-        Tell("random descriptor sessions");
+        Begin("random descriptor sessions");
         for (unsigned i = 0; i < options_.runs; ++i) {
             const CaseId id = CaseId::Random(CaseId::Kind::RandomDescriptors, options_.seed, i);
             Record(id, executor_->Execute(id));
             ++summary_.descriptorSessions;
         }
         if (summary_.dialogsAvailable) {
-            Tell("random dialog sessions");
+            Begin("random dialog sessions");
             for (unsigned i = 0; i < options_.runs; ++i) {
                 const CaseId id = CaseId::Random(CaseId::Kind::RandomDialog, options_.seed, i);
                 Record(id, executor_->Execute(id));
                 ++summary_.dialogSessions;
             }
         }
-        summary_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        return std::move(summary_);
     }
 
-private:
     bool Chosen(const Scenario& scenario) const
     {
         const auto& only = options_.scenarios;
         return only.empty() || std::find(only.begin(), only.end(), scenario.name) != only.end();
     }
 
-    void Tell(const std::string& line)
+    unsigned StageCount() const
     {
-        if (progress_) progress_(line);
+        // Loading the module, the chosen scenarios, then the random sessions.
+        unsigned stages = 2 + (summary_.dialogsAvailable ? 1 : 0);
+        for (const Scenario& scenario : Scenarios())
+            if (scenario.name != kLoadScenario && Chosen(scenario) && (!scenario.usesDialogs || summary_.dialogsAvailable)) ++stages;
+        return stages;
+    }
+
+    void Begin(const std::string& stage)
+    {
+        progress_.stage = stage;
+        ++progress_.stageNumber;
+        Tell();
+    }
+
+    void Tell()
+    {
+        if (observer_) observer_(progress_);
     }
 
     // Whether the editor builds the module's dialogs from its resources: the
@@ -85,19 +126,28 @@ private:
                 violation.cause = DescribeFault(id.fault);
             summary_.findings.push_back(Finding{id, std::move(violation)});
         }
+        ++progress_.cases;
+        progress_.violations = static_cast<unsigned>(summary_.findings.size());
+        Tell();
     }
 
     const ValidateOptions& options_;
-    const std::function<void(const std::string&)>& progress_;
+    const ProgressObserver& observer_;
+    Progress progress_;
     std::unique_ptr<CaseExecutor> executor_;
     Summary summary_;
 };
 
 }  // namespace
 
-Summary Validate(const ValidateOptions& options, const std::function<void(const std::string&)>& progress)
+Summary Validate(const ValidateOptions& options, const ProgressObserver& progress)
 {
     return Run(options, progress).Go();
+}
+
+CaseResult ProbeLoad(const std::string& modulePath, int timeoutSeconds)
+{
+    return MakeIsolatedExecutor(modulePath, timeoutSeconds)->Execute(CaseId::ForScenario(kLoadScenario));
 }
 
 }  // namespace kestrow::validate

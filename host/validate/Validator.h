@@ -4,6 +4,7 @@
 #pragma once
 
 #include "validate/CaseId.h"
+#include "validate/CaseRunner.h"
 #include "validate/Violation.h"
 
 #include <cstdint>
@@ -46,7 +47,24 @@ struct Summary {
     std::vector<Finding> findings;
 };
 
-// `progress` hears one line now and then while the validation runs.
-Summary Validate(const ValidateOptions& options, const std::function<void(const std::string&)>& progress = {});
+// Where a validation is, for a display of its progress: stages are the
+// chosen scenarios, each with its fault sweep, then the random descriptor
+// sessions and the random dialog sessions.
+struct Progress {
+    std::string stage;         // "scenario absolute-mm", "random descriptor sessions", ...
+    unsigned stageNumber = 0;  // from 1
+    unsigned stages = 0;
+    unsigned cases = 0;        // cases run so far, in all stages
+    unsigned violations = 0;   // found so far
+};
+
+// Hears of every stage as it starts and of every case as it ends.
+using ProgressObserver = std::function<void(const Progress&)>;
+
+Summary Validate(const ValidateOptions& options, const ProgressObserver& progress = {});
+
+// The load scenario in a worker process, where a module that dies loading
+// takes only the worker with it.
+CaseResult ProbeLoad(const std::string& modulePath, int timeoutSeconds);
 
 }  // namespace kestrow::validate

@@ -1,41 +1,11 @@
-// The main dialog and the About box: item numbers and the procedures the
-// dialog manager calls back.
+// The main dialog and the About box: the procedures the dialog manager
+// calls back. Dialog and item numbers are the resource script's
+// (resources/DialogItems.h).
 #ifndef KESTROW_DIALOG_DIALOGS_H
 #define KESTROW_DIALOG_DIALOGS_H
 
 #include "DialogSuites.h"
-
-enum : int32_t {
-    kMainDialogId = 16000,
-    kAboutDialogId = 18000,
-
-    kItemOk = 1,
-    kItemCancel = 2,
-    kItemAbout = 5,
-
-    kItemTop = 16001,
-    kItemLeft = 16002,
-    kItemBottom = 16003,
-    kItemRight = 16004,
-    kItemUniform = 16005,
-    kItemBoth = 16010,
-    kItemRelativeUnits = 16011,
-    kItemHorizontal = 16014,
-    kItemVertical = 16015,
-    kItemNewWidthLabel = 16017,
-    kItemNewHeightLabel = 16018,
-    kItemCurrentWidthLabel = 16019,
-    kItemCurrentHeightLabel = 16020,
-    kItemAnchorBase = 16020, // anchor n is item 16020 + n
-    kItemAnchorCentre = 16025,
-    kItemWidth = 16030,
-    kItemHeight = 16031,
-    kItemAbsoluteUnits = 16032,
-    kItemAbsolute = 16034,
-    kItemRelative = 16035,
-
-    kItemWebAddress = 18002,
-};
+#include "resources/DialogItems.h"
 
 // Icons of the anchor grid.
 enum : int32_t { kIconBlank = 130, kIconNone = 140, kGreyIconOffset = 10 };

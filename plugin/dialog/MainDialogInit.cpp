@@ -39,7 +39,7 @@ PlugStatus HOSTCALL MainDialogInit(DialogRef dialog)
     s.marginTop = s.marginLeft = s.marginBottom = s.marginRight = 0;
     s.uniformMargin = 0;
     s.uniformity = kUniformNone;
-    strncpy(s.unitName, "pixels", kUnitNameSize);
+    strncpy(s.unitName, UnitsTable[kUnitPixels].displayLabel, kUnitNameSize);
     s.shrinkWidth = 0;
     s.shrinkHeight = 0;
 

@@ -11,7 +11,9 @@ namespace {
 
 const int32_t kRelativeGroup[] = {kItemTop, kItemLeft, kItemBottom, kItemRight, kItemUniform,
                                   kItemBoth, kItemHorizontal, kItemVertical, kItemRelativeUnits};
-const int32_t kAbsoluteGroup[] = {16021, 16022, 16023, 16024, 16025, 16026, 16027, 16028, 16029,
+const int32_t kAbsoluteGroup[] = {kItemAnchorBase + 1, kItemAnchorBase + 2, kItemAnchorBase + 3,
+                                  kItemAnchorBase + 4, kItemAnchorBase + 5, kItemAnchorBase + 6,
+                                  kItemAnchorBase + 7, kItemAnchorBase + 8, kItemAnchorBase + 9,
                                   kItemWidth, kItemHeight, kItemAbsoluteUnits};
 
 void ResetDialog(DialogRef dialog)

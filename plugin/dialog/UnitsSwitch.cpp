@@ -11,29 +11,22 @@
 
 namespace {
 
-// Pixels per display unit, by the display label the values are in now.
+// Pixels per display unit, by the display label the values are in now:
+// the resolution times the inches in one unit (percent is handled apart).
 double PixelsPerUnit(const char* label, double r)
 {
-    if (strcmp(label, "pixels") == 0) return 1.0;
-    if (strcmp(label, "inches") == 0) return r;
-    if (strcmp(label, "mm") == 0) return r * 0.03937007874015748;
-    if (strcmp(label, "cm") == 0) return r * 0.39370078740157477;
-    if (strcmp(label, "picas") == 0) return r * 0.16666666666666666;
-    if (strcmp(label, "points") == 0) return r * 0.013888888888888888;
-    return 1.0;
+    const int32_t index = UnitsLabelToIndex(label);
+    if (index < 0 || UnitsTable[index].perInch == 0)
+        return 1.0;
+    return r * (1.0 / UnitsTable[index].perInch);
 }
 
 // Display units per pixel, by the new units index (percent is handled apart).
 double UnitsPerPixel(int32_t index, double r)
 {
-    switch (index) {
-    case kUnitMillimetres: return 25.4 / r;
-    case kUnitCentimetres: return 2.54 / r;
-    case kUnitInches: return 1.0 / r;
-    case kUnitPoints: return 72.0 / r;
-    case kUnitPicas: return 6.0 / r;
-    default: return 1.0;
-    }
+    if (index < 0 || index >= kUnitCount || UnitsTable[index].perInch == 0)
+        return 1.0;
+    return UnitsTable[index].perInch / r;
 }
 
 void ConvertRequestedSize(int32_t index)
@@ -41,7 +34,7 @@ void ConvertRequestedSize(int32_t index)
     CanvasState& s = gCanvasState;
     double widthPixels;
     double heightPixels;
-    if (strcmp(s.unitName, "%") == 0) {
+    if (UnitsLabelToIndex(s.unitName) == kUnitPercent) {
         widthPixels = s.percentBaseWidth * s.newWidth * 0.01;
         heightPixels = s.percentBaseHeight * s.newHeight * 0.01;
     } else {
@@ -60,38 +53,27 @@ void ConvertRequestedSize(int32_t index)
     }
 }
 
-// The document measured again, in the new unit.
+// The document measured again, in the new unit: points as the editor
+// measures them, other lengths from the pixels and the resolution.
 void MeasureDocumentIn(int32_t index)
 {
     CanvasState& s = gCanvasState;
     MeasureDocument(1);
     const double r = s.resolution;
-    switch (index) {
-    case kUnitPercent:
+    const double perInch = UnitsTable[index].perInch;
+    if (index == kUnitPercent) {
         s.docWidth = 100;
         s.docHeight = 100;
-        break;
-    case kUnitMillimetres:
-        s.docWidth = (s.docWidth / r) * 25.4;
-        s.docHeight = (s.docHeight / r) * 25.4;
-        break;
-    case kUnitCentimetres:
-        s.docWidth = (s.docWidth / r) * 2.54;
-        s.docHeight = (s.docHeight / r) * 2.54;
-        break;
-    case kUnitInches:
-        s.docWidth = s.docWidth / r;
-        s.docHeight = s.docHeight / r;
-        break;
-    case kUnitPoints:
+    } else if (index == kUnitPoints) {
         MeasureDocument(0);
-        break;
-    case kUnitPicas:
-        s.docWidth = (s.docWidth * 6) / r;
-        s.docHeight = (s.docHeight * 6) / r;
-        break;
-    default:
-        break;
+    } else if (index == kUnitPicas) {
+        // Picas multiply before they divide: the last bit decides how a
+        // value half-way between two shown digits rounds, so the order stays.
+        s.docWidth = (s.docWidth * perInch) / r;
+        s.docHeight = (s.docHeight * perInch) / r;
+    } else if (perInch != 0) {
+        s.docWidth = (s.docWidth / r) * perInch;
+        s.docHeight = (s.docHeight / r) * perInch;
     }
 }
 

@@ -13,22 +13,17 @@ namespace {
 // Sizes that differ by no more than this count as unchanged.
 const double kChangeTolerance = 0.0001;
 
+// An anchor outside the grid counts as the right column and the bottom row.
 FourCode HorizontalAlignment(int32_t anchor)
 {
-    switch (anchor) {
-    case 1: case 4: case 7: return FourCC("Left");
-    case 2: case 5: case 8: return FourCC("Cntr");
-    default: return FourCC("Rght");
-    }
+    const int32_t column = anchor >= 1 && anchor <= 9 ? (anchor - 1) % 3 : kColumnRight;
+    return AnchorColumns[column].event;
 }
 
 FourCode VerticalAlignment(int32_t anchor)
 {
-    switch (anchor) {
-    case 1: case 2: case 3: return FourCC("Top ");
-    case 4: case 5: case 6: return FourCC("Cntr");
-    default: return FourCC("Bttm");
-    }
+    const int32_t row = anchor >= 1 && anchor <= 9 ? (anchor - 1) / 3 : kRowBottom;
+    return AnchorRows[row].event;
 }
 
 // Which sizes differ from the document size last shown in the dialog.

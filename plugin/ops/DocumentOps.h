@@ -3,9 +3,10 @@
 #define KESTROW_OPS_DOCUMENTOPS_H
 
 #include "HostTypes.h"
+#include "resources/DialogItems.h"
 
 // Side items of the margin fields: which side a relative event grows.
-enum : int32_t { kSideTop = 16001, kSideLeft = 16002, kSideBottom = 16003, kSideRight = 16004 };
+enum : int32_t { kSideTop = kItemTop, kSideLeft = kItemLeft, kSideBottom = kItemBottom, kSideRight = kItemRight };
 
 void MeasureDocument(int32_t pixelFlag);
 PlugStatus GetDocumentProperty(FourCode classCode, FourCode key, void* output, void* extra);

@@ -9,7 +9,7 @@
 PlugStatus ReadDescriptorItem(ActionDescriptorHandle descriptor, FourCode key, void* output, void* extra)
 {
     if (output == nullptr)
-        return kStatusParameter;
+        return kPlugStatusParameterMissing;
 
     HostBool hasKey = 0;
     HostStatus status = descriptorSuite->HasKey(descriptor, key, &hasKey);
@@ -31,24 +31,24 @@ PlugStatus ReadDescriptorItem(ActionDescriptorHandle descriptor, FourCode key, v
         return Widen(d->GetFloat(descriptor, key, static_cast<double*>(output)));
     case FourCC("UntF"):
         if (extra == nullptr)
-            return kStatusParameter;
+            return kPlugStatusParameterMissing;
         return Widen(d->GetUnitFloat(descriptor, key, static_cast<FourCode*>(extra), static_cast<double*>(output)));
     case FourCC("bool"):
         return Widen(d->GetBoolean(descriptor, key, static_cast<HostBool*>(output)));
     case FourCC("enum"):
         if (extra == nullptr)
-            return kStatusParameter;
+            return kPlugStatusParameterMissing;
         return Widen(d->GetEnumerated(descriptor, key, static_cast<FourCode*>(extra), static_cast<FourCode*>(output)));
     case FourCC("type"):
     case FourCC("GlbC"):
         return Widen(d->GetClass(descriptor, key, static_cast<FourCode*>(output)));
     case FourCC("Objc"):
         if (extra == nullptr)
-            return kStatusParameter;
+            return kPlugStatusParameterMissing;
         return Widen(d->GetObject(descriptor, key, static_cast<FourCode*>(extra), static_cast<ActionDescriptorHandle*>(output)));
     case FourCC("GlbO"):
         if (extra == nullptr)
-            return kStatusParameter;
+            return kPlugStatusParameterMissing;
         return Widen(d->GetGlobalObject(descriptor, key, static_cast<FourCode*>(extra), static_cast<ActionDescriptorHandle*>(output)));
     case FourCC("obj "):
         return Widen(d->GetReference(descriptor, key, static_cast<ActionReferenceHandle*>(output)));
@@ -59,7 +59,7 @@ PlugStatus ReadDescriptorItem(ActionDescriptorHandle descriptor, FourCode key, v
         return Widen(d->GetAlias(descriptor, key, static_cast<AliasHandle*>(output)));
     case FourCC("TEXT"): {
         if (extra == nullptr)
-            return kStatusParameter;
+            return kPlugStatusParameterMissing;
         uint32_t* length = static_cast<uint32_t*>(extra);
         status = d->GetStringLength(descriptor, key, length);
         if (status != 0)
@@ -67,14 +67,14 @@ PlugStatus ReadDescriptorItem(ActionDescriptorHandle descriptor, FourCode key, v
         return Widen(d->GetString(descriptor, key, static_cast<char*>(output), *length + 1));
     }
     default:
-        return kStatusNotImplemented;
+        return kPlugStatusNotImplemented;
     }
 }
 
 PlugStatus GetDocumentProperty(FourCode classCode, FourCode key, void* output, void* extra)
 {
     if (output == nullptr)
-        return kStatusParameter;
+        return kPlugStatusParameterMissing;
 
     ActionReferenceHandle reference = nullptr;
     ActionDescriptorHandle result = nullptr;

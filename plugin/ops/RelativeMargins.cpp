@@ -18,10 +18,10 @@ struct SideEvent {
 };
 
 const SideEvent kSides[4] = {
-    {kSideTop, FourCC("Hght"), FourCC("Vrtc"), FourCC("VrtL"), FourCC("Bttm")},
-    {kSideLeft, FourCC("Wdth"), FourCC("Hrzn"), FourCC("HrzL"), FourCC("Rght")},
-    {kSideBottom, FourCC("Hght"), FourCC("Vrtc"), FourCC("VrtL"), FourCC("Top ")},
-    {kSideRight, FourCC("Wdth"), FourCC("Hrzn"), FourCC("HrzL"), FourCC("Left")},
+    {kSideTop, FourCC("Hght"), FourCC("Vrtc"), FourCC("VrtL"), AnchorRows[kRowBottom].event},
+    {kSideLeft, FourCC("Wdth"), FourCC("Hrzn"), FourCC("HrzL"), AnchorColumns[kColumnRight].event},
+    {kSideBottom, FourCC("Hght"), FourCC("Vrtc"), FourCC("VrtL"), AnchorRows[kRowTop].event},
+    {kSideRight, FourCC("Wdth"), FourCC("Hrzn"), FourCC("HrzL"), AnchorColumns[kColumnLeft].event},
 };
 
 const SideEvent* FindSide(int32_t sideItem)
@@ -54,7 +54,7 @@ PlugStatus PlayMarginResize(int32_t sideItem, double newDimension, FourCode even
 
     const SideEvent* side = FindSide(sideItem);
     if (side == nullptr)
-        return kStatusParameter;
+        return kPlugStatusParameterMissing;
 
     ActionDescriptorHandle descriptor = nullptr;
     ActionDescriptorHandle result = nullptr;

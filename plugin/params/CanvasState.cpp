@@ -22,28 +22,16 @@ FourCode AnchorToAlignment(int32_t anchor, int32_t horizontal)
 {
     if (anchor < 1 || anchor > 9)
         return 0;
-    const int32_t column = (anchor - 1) % 3;
-    const int32_t row = (anchor - 1) / 3;
-    if (horizontal != 0) {
-        static const FourCode columns[3] = {FourCC("AdLf"), FourCC("AdCH"), FourCC("AdRg")};
-        return columns[column];
-    }
-    static const FourCode rows[3] = {FourCC("AdTp"), FourCC("AdCH"), FourCC("AdBt")};
-    return rows[row];
+    if (horizontal != 0)
+        return AnchorColumns[(anchor - 1) % 3].recorded;
+    return AnchorRows[(anchor - 1) / 3].recorded;
 }
 
 int32_t AlignmentToIndex(FourCode code)
 {
-    switch (code) {
-    case FourCC("AdLf"):
-    case FourCC("AdTp"):
-        return 1;
-    case FourCC("AdCH"):
-        return 2;
-    case FourCC("AdRg"):
-    case FourCC("AdBt"):
-        return 3;
-    default:
-        return 0;
+    for (int32_t line = 0; line < 3; ++line) {
+        if (AnchorColumns[line].recorded == code || AnchorRows[line].recorded == code)
+            return line + 1;
     }
+    return 0;
 }

@@ -56,6 +56,21 @@ struct CanvasState {
 
 extern CanvasState gCanvasState;
 
+// One column or row of the anchor grid: its code in recordings (enumeration
+// 'ADSt') and in the canvas-size event ('HrzL' or 'VrtL').
+struct AnchorAlignment {
+    FourCode recorded;
+    FourCode event;
+};
+
+enum : int32_t { kColumnLeft = 0, kColumnCentre = 1, kColumnRight = 2 };
+enum : int32_t { kRowTop = 0, kRowCentre = 1, kRowBottom = 2 };
+
+inline constexpr AnchorAlignment AnchorColumns[3] = {
+    {FourCC("AdLf"), FourCC("Left")}, {FourCC("AdCH"), FourCC("Cntr")}, {FourCC("AdRg"), FourCC("Rght")}};
+inline constexpr AnchorAlignment AnchorRows[3] = {
+    {FourCC("AdTp"), FourCC("Top ")}, {FourCC("AdCH"), FourCC("Cntr")}, {FourCC("AdBt"), FourCC("Bttm")}};
+
 void RecomputeRelativeSize();
 FourCode AnchorToAlignment(int32_t anchor, int32_t horizontal);
 int32_t AlignmentToIndex(FourCode code);

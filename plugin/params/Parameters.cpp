@@ -95,7 +95,7 @@ PlugStatus WriteParameters(ActionParameters* parameters)
         const bool width = (s.changedDims & kChangedWidth) != 0;
         const bool height = (s.changedDims & kChangedHeight) != 0;
         if ((width || height) && (s.anchor < 1 || s.anchor > 9))
-            status = kStatusParameter;
+            status = kPlugStatusParameterMissing;
         if (status == 0 && width)
             status = Widen(descriptorSuite->PutFloat(descriptor, FourCC("Wdth"), s.recordedWidth));
         if (status == 0 && height)

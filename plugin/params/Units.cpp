@@ -5,27 +5,25 @@
 #include <string.h>
 
 const UnitInfo UnitsTable[kUnitCount] = {
-    {"pixels", "pixels", FourCC("RrPx")},
-    {"percent", "%", FourCC("RrPr")},
-    {"mm", "mm", FourCC("RrMm")},
-    {"cm", "cm", FourCC("RrCm")},
-    {"inches", "inches", FourCC("RrIn")},
-    {"points", "points", FourCC("RrPt")},
-    {"picas", "picas", FourCC("RrPi")},
+    {"pixels", "pixels", FourCC("RrPx"), 0},
+    {"percent", "%", FourCC("RrPr"), 0},
+    {"mm", "mm", FourCC("RrMm"), 25.4},
+    {"cm", "cm", FourCC("RrCm"), 2.54},
+    {"inches", "inches", FourCC("RrIn"), 1},
+    {"points", "points", FourCC("RrPt"), 72},
+    {"picas", "picas", FourCC("RrPi"), 6},
 };
 
 ExecutionUnit ExecutionUnitFor(int32_t unitsIndex, int32_t relative)
 {
-    switch (unitsIndex) {
-    case kUnitPixels: return {1.0, FourCC("#Pxl"), 1};
-    case kUnitPercent: return {relative ? 0.01 : 1.0, FourCC("#Pxl"), 1};
-    case kUnitMillimetres: return {2.834645669291339, FourCC("#Rlt"), 0};
-    case kUnitCentimetres: return {28.346456692913385, FourCC("#Rlt"), 0};
-    case kUnitInches: return {72.0, FourCC("#Rlt"), 0};
-    case kUnitPoints: return {1.0, FourCC("#Rlt"), 0};
-    case kUnitPicas: return {12.0, FourCC("#Rlt"), 0};
-    default: return {1.0, FourCC("#Pxl"), 0};
-    }
+    if (unitsIndex < 0 || unitsIndex >= kUnitCount)
+        return {1.0, FourCC("#Pxl"), 0};
+    const double perInch = UnitsTable[unitsIndex].perInch;
+    // Pixels and percent go to the event in pixels; a percent margin is a
+    // fraction of the document's size.
+    if (perInch == 0)
+        return {unitsIndex == kUnitPercent && relative ? 0.01 : 1.0, FourCC("#Pxl"), 1};
+    return {kPointsPerInch / perInch, FourCC("#Rlt"), 0};
 }
 
 FourCode UnitsIndexToEnum(int32_t unitsIndex)
@@ -44,9 +42,18 @@ int32_t UnitsEnumToIndex(FourCode code)
     return kUnitPixels;
 }
 
+int32_t UnitsLabelToIndex(const char* displayLabel)
+{
+    for (int32_t index = 0; index < kUnitCount; ++index) {
+        if (strcmp(UnitsTable[index].displayLabel, displayLabel) == 0)
+            return index;
+    }
+    return -1;
+}
+
 int32_t IsPixelLabel(const char* displayLabel)
 {
-    return strcmp(displayLabel, "pixels") == 0;
+    return strcmp(displayLabel, UnitsTable[kUnitPixels].displayLabel) == 0;
 }
 
 const char* EditFormat(const char* displayLabel)

@@ -20,9 +20,13 @@ struct UnitInfo {
     const char* popupLabel;   // the units popup's entry text
     const char* displayLabel; // what unitName holds and the labels show
     FourCode code;            // scripting code, enumeration 'RlrU'
+    double perInch;           // a length: how many make an inch; 0 for pixels and percent
 };
 
 extern const UnitInfo UnitsTable[kUnitCount];
+
+// Lengths reach the canvas-size event in points.
+const double kPointsPerInch = 72.0;
 
 // What execution does with a value in the job unit.
 struct ExecutionUnit {
@@ -36,6 +40,8 @@ ExecutionUnit ExecutionUnitFor(int32_t unitsIndex, int32_t relative);
 
 FourCode UnitsIndexToEnum(int32_t unitsIndex);
 int32_t UnitsEnumToIndex(FourCode code);
+// The unit whose display label this is, or -1.
+int32_t UnitsLabelToIndex(const char* displayLabel);
 
 // Whether a display label is the pixel one: whole-number formats.
 int32_t IsPixelLabel(const char* displayLabel);

@@ -1,6 +1,6 @@
 // The host services the plug-in reaches: the suite pointers acquired for the
-// length of one entry-point call, Kestrow's own status codes, and the
-// widening of host statuses.
+// length of one entry-point call, and the widening of host statuses. Kestrow's
+// own status codes are the interface's kPlugStatus... (PluginMessage.h).
 #ifndef KESTROW_SHELL_HOSTSERVICES_H
 #define KESTROW_SHELL_HOSTSERVICES_H
 
@@ -14,14 +14,6 @@
 #else
 #define KESTROW_EXPORT __attribute__((visibility("default")))
 #endif
-
-// Kestrow's own status codes.
-enum : PlugStatus {
-    kStatusSuiteMissing = -30900,            // a suite was not acquired, or no basic suite
-    kStatusCancelled = -128,                 // the main dialog ended with modal result 0
-    kStatusParameter = static_cast<PlugStatus>(FourCC("Parm")),      // a required output or extra argument is missing
-    kStatusNotImplemented = static_cast<PlugStatus>(FourCC("!IMP")), // a descriptor item type the reader does not handle
-};
 
 // A host status widened to the plug-in's 32 bits, keeping its sign.
 inline PlugStatus Widen(HostStatus status) { return static_cast<PlugStatus>(status); }

@@ -63,7 +63,7 @@ PlugStatus HOSTCALL RunCanvasCommand(ActionParameters* parameters)
         // runResult: a command that failed is a failure, not a cancel.
         status = s.runResult;
         if (status == 0 && modalResult == 0)
-            status = kStatusCancelled;
+            status = kPlugStatusCancelled;
     } else if (s.absoluteMode) {
         status = ExecuteAbsolute(s.unitsIndex, s.changedDims);
     } else {
@@ -83,7 +83,7 @@ extern "C" KESTROW_EXPORT PlugStatus HOSTCALL PluginMain(const char* caller, con
 {
     const PluginMessage* record = static_cast<const PluginMessage*>(message);
     if (record == nullptr)
-        return kStatusSuiteMissing;
+        return kPlugStatusSuiteMissing;
 
     basicSuite = record->basicSuite;
     gCanvasState.pluginRef = record->pluginRef;
@@ -91,7 +91,7 @@ extern "C" KESTROW_EXPORT PlugStatus HOSTCALL PluginMain(const char* caller, con
     if (AcquireSuites(basicSuite, SuiteTable, kSuiteCount) != 0) {
         // Give back whatever was acquired before the failing row.
         ReleaseSuites(basicSuite, SuiteTable, kSuiteCount);
-        return kStatusSuiteMissing;
+        return kPlugStatusSuiteMissing;
     }
 
     PlugStatus result = 0;

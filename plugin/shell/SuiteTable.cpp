@@ -45,7 +45,7 @@ PlugStatus AcquireSuites(const BasicSuite* basic, SuiteRow* table, int16_t count
     for (int16_t row = 0; row < count; ++row)
         *table[row].pointer = nullptr;
     if (basic == nullptr)
-        return kStatusSuiteMissing;
+        return kPlugStatusSuiteMissing;
 
     for (int16_t row = 0; row < count; ++row) {
         HostStatus status = basic->AcquireSuite(table[row].name, table[row].version, table[row].pointer);
@@ -56,7 +56,7 @@ PlugStatus AcquireSuites(const BasicSuite* basic, SuiteRow* table, int16_t count
                 *table[row].pointer = nullptr;
             else
                 basic->ReleaseSuite(table[row].name, table[row].version);
-            return kStatusSuiteMissing;
+            return kPlugStatusSuiteMissing;
         }
     }
     return 0;

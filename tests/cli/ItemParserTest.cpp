@@ -1,4 +1,5 @@
-#include "DocumentSpec.h"
+#include "Escaping.h"
+#include "editor/DocumentSize.h"
 #include "ItemParser.h"
 
 #include "model/ItemTypes.h"
@@ -109,7 +110,8 @@ TEST(ItemParser, RefusesBadItemsNamingThem)
     for (const char* text : bad) {
         const ItemParse parsed = ParseItem(text);
         EXPECT_FALSE(parsed.item) << text;
-        EXPECT_NE(parsed.error.find(std::string("'") + text + "'"), std::string::npos) << parsed.error;
+        // Named as typed, a control character escaped.
+        EXPECT_NE(parsed.error.find(Echo(text)), std::string::npos) << parsed.error;
     }
 }
 
@@ -128,7 +130,7 @@ TEST(ItemParser, NoItemsIsNoDescriptorAndEmptyIsAnEmptyOne)
     EXPECT_NE(BuildDescriptor({"Top=1", "Top=x"}, false).error.find("Top=x"), std::string::npos);
 }
 
-TEST(DocumentSpecParser, ReadsSizeAndOptionalResolution)
+TEST(DocumentSizeParser, ReadsSizeAndOptionalResolution)
 {
     struct Case {
         const char* text;
@@ -150,7 +152,7 @@ TEST(DocumentSpecParser, ReadsSizeAndOptionalResolution)
         {"1x1@1000000", true, 1, 1, 1000000},
     };
     for (const auto& c : cases) {
-        const DocumentSpecParse parsed = ParseDocumentSpec(c.text);
+        const host::DocumentSizeParse parsed = host::ParseDocumentSize(c.text);
         ASSERT_EQ(parsed.size.has_value(), c.valid) << c.text;
         if (!c.valid) {
             EXPECT_NE(parsed.error.find(c.text), std::string::npos) << parsed.error;

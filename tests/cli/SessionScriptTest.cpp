@@ -45,12 +45,44 @@ TEST(SessionScript, ErrorsNameTheFileAndLineAndNoStepIsKept)
         {"call \"PS Photoshop\" \"Do It\n", "f:1: "},
         {"resize 10\n", "f:1: "},
         {"play --empty Top=1\n", "f:1: "},
+        {"play Top=1\nplay --action\n", "f:2: --action needs a file name"},
+        {"play --record \"\"\n", "f:1: --record needs a file name"},
+        {"play --record --empty\n", "f:1: --record needs a file name"},
+        {"dialog --action a.json Top=1\nend\n", "f:1: ITEMs and --action together"},
+        {"play --action a.json --empty\n", "f:1: --empty and --action together"},
     };
     for (const auto& c : cases) {
         const SessionParse parse = ParseSession(c.text, "f");
         EXPECT_EQ(parse.error.rfind(c.where, 0), 0u) << c.text << " gave " << parse.error;
         EXPECT_TRUE(parse.steps.empty()) << c.text;
     }
+}
+
+// --action and --record take a file each, before the ITEMs; the action file
+// is read when the session runs, so the step has no descriptor yet.
+TEST(SessionScript, PlayAndDialogStepsTakeActionAndRecordFiles)
+{
+    const char* text =
+        "play --record \"first run.json\" Top=20\n"
+        "play --action a.json --record b.json\n"
+        "dialog --empty --record r.json\n"
+        "  click ok\n"
+        "end\n";
+    const SessionParse parse = ParseSession(text, "s");
+    ASSERT_TRUE(parse.error.empty()) << parse.error;
+    ASSERT_EQ(parse.steps.size(), 3u);
+    EXPECT_EQ(parse.steps[0].record, "first run.json");
+    EXPECT_EQ(parse.steps[0].action, "");
+    ASSERT_TRUE(parse.steps[0].descriptor);
+    EXPECT_EQ(parse.steps[0].descriptor->Count(), 1u);
+    EXPECT_EQ(parse.steps[1].action, "a.json");
+    EXPECT_EQ(parse.steps[1].record, "b.json");
+    EXPECT_FALSE(parse.steps[1].descriptor);
+    EXPECT_EQ(parse.steps[2].kind, SessionStep::Kind::Dialog);
+    EXPECT_EQ(parse.steps[2].record, "r.json");
+    ASSERT_TRUE(parse.steps[2].descriptor);
+    EXPECT_EQ(parse.steps[2].descriptor->Count(), 0u);
+    EXPECT_EQ(parse.steps[2].dialogSteps.size(), 1u);
 }
 
 TEST(SessionScript, QuotesGroupBlanksAndEscapeQuotesAndBackslashes)

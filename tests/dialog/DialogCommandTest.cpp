@@ -81,6 +81,7 @@ TEST(DialogCommand, PlayWithAScriptReportsTheRunAndTheDialogState)
     ASSERT_EQ(outcome.exit, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     const auto run = nlohmann::json::parse(outcome.out);
+    EXPECT_EQ(run["module"], KESTROW_MODULE_FILE);
     EXPECT_EQ(run["playOption"], 1);
     EXPECT_EQ(run["events"].size(), 2u);
     EXPECT_EQ(run["recorded"][0]["key"], "Top ");
@@ -118,6 +119,8 @@ TEST(DialogCommand, RefusedStepsAndFailedExpectationsFailTheRunNamingTheItem)
         {"click absolute\nclick 16017\n", ":2: click 16017: item 16017 (label) cannot be clicked\n"},
         {"expect cancel text = Reset\n",
          ":1: expect cancel: item 2 text is \"Cancel\", expected \"Reset\"\n"},
+        {"expect cancel text = Re\x1B[2Jset\n",
+         ":1: expect cancel: item 2 text is \"Cancel\", expected \"Re\\x1B[2Jset\"\n"},
     };
     for (const Case& c : cases) {
         const std::string script = WriteTemp("refused.txt", c.script);
@@ -127,6 +130,16 @@ TEST(DialogCommand, RefusedStepsAndFailedExpectationsFailTheRunNamingTheItem)
         EXPECT_NE(outcome.out.find("result -128 (cancelled)"), std::string::npos) << outcome.out;
         EXPECT_NE(outcome.out.find("no events played"), std::string::npos) << "nothing after the failed step";
     }
+}
+
+TEST(DialogCommand, AByteOrderMarkBeforeTheFirstStepIsSkipped)
+{
+    const std::string script = WriteTemp("bom.txt", "\xEF\xBB\xBF" "type top 20\nclick ok\n");
+    const Outcome outcome = Kestrow({"play", "--doc", "1000x500", "--json", "--dialog", script});
+    ASSERT_EQ(outcome.exit, 0) << outcome.err;
+    const auto run = nlohmann::json::parse(outcome.out);
+    EXPECT_EQ(run["script"]["stepsRun"], 2);
+    EXPECT_EQ(run["document"]["height"], 520);
 }
 
 TEST(DialogCommand, BadScriptsAreUsageErrors)
@@ -192,7 +205,7 @@ TEST(DialogCommand, AboutShowsTheAboutBox)
                                                        "click ok\n");
     const Outcome outcome = Kestrow({"about", "--dialog", script});
     EXPECT_EQ(outcome.exit, 0) << outcome.err;
-    EXPECT_NE(outcome.out.find("SP Interface / About: result 0"), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.out.rfind("module " KESTROW_MODULE_FILE "\nSP Interface / About: result 0", 0), 0u) << outcome.out;
     EXPECT_NE(outcome.out.find("dialog \"About\" 18000 ended with 1"), std::string::npos) << outcome.out;
 }
 
@@ -222,6 +235,33 @@ TEST(DialogCommand, RenderWritesPicturesOfTheDialogs)
     EXPECT_NE(unwritable.err.find("cannot write /nonexistent-folder/about.png"), std::string::npos)
         << unwritable.err;
     for (const std::string& path : {mid, end, about}) std::remove(path.c_str());
+}
+
+// A picture that cannot be written says why, in the system's words; the run
+// itself is not undone, so the exit status is that of a failed run.
+TEST(DialogCommand, PicturesThatCannotBeWrittenSayWhy)
+{
+    const std::string folder = ::testing::TempDir();
+    const std::string script = WriteTemp("steps.txt", "click ok\n");
+    struct Case {
+        std::string target;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {folder, "cannot write " + folder + ": a folder, not a file"},
+        {"/nonexistent-folder/about.png", "cannot write /nonexistent-folder/about.png: no such folder"},
+        {"/dev/null", "cannot write /dev/null: not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const Outcome option = Kestrow({"about", "--dialog", script, "--render", c.target});
+        EXPECT_EQ(option.exit, 1) << c.target;
+        EXPECT_EQ(option.err, "kestrow: " + c.said + "\n");
+
+        const std::string steps = WriteTemp("render-step.txt", "render \"" + c.target + "\"\nclick ok\n");
+        const Outcome step = Kestrow({"play", "--dialog", steps});
+        EXPECT_EQ(step.exit, 1) << c.target;
+        EXPECT_NE(step.err.find(steps + ":1: render: " + c.said + "\n"), std::string::npos) << step.err;
+    }
 }
 
 #endif

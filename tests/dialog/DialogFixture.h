@@ -47,11 +47,23 @@ protected:
     // Runs the main dialog as the run sequence opens it; `steps` plays in
     // it, `aboutSteps` in an About box opened from it. A dialog the steps
     // leave open ends with the default result 0, as if the user closed it.
+    // The dialog manager plays steps only in a dialog still open after its
+    // set-up, so the checks inside them count only when they ran: a test
+    // fails when the main dialog's steps did not run once, or when About
+    // steps were given and no About box took them.
     int32_t RunMainDialog(Steps steps, Steps aboutSteps = nullptr)
     {
+        int mainRuns = 0;
+        int aboutRuns = 0;
         host.dialogs.SetScript([&](host::ModalSession& session) {
-            if (session.Current().ResourceId() == kMainDialogId && steps) steps(session);
-            if (session.Current().ResourceId() == kAboutDialogId && aboutSteps) aboutSteps(session);
+            if (session.Current().ResourceId() == kMainDialogId && steps) {
+                ++mainRuns;
+                steps(session);
+            }
+            if (session.Current().ResourceId() == kAboutDialogId && aboutSteps) {
+                ++aboutRuns;
+                aboutSteps(session);
+            }
         });
         // As the run sequence opens it: nothing played yet in this run.
         gCanvasState.commandPlayed = 0;
@@ -59,6 +71,10 @@ protected:
         const int32_t result = host.dialogs.Modal("Canvas", kMainDialogId, MainDialogInit, nullptr);
         gCanvasState.dialogRunning = false;
         host.dialogs.SetScript(nullptr);
+        if (steps && mainRuns != 1)
+            ADD_FAILURE() << "the main dialog's steps ran " << mainRuns << " times, not once: "
+                          << "the dialog closed during its set-up";
+        if (aboutSteps && aboutRuns == 0) ADD_FAILURE() << "no About box opened to take its steps";
         return result;
     }
 

@@ -52,11 +52,17 @@ protected:
         gMask = 0;
     }
 
+    // Runs the dialog with the recording procedures; the steps must have run.
     int32_t Run(int32_t resourceId, const Steps& steps)
     {
-        host.dialogs.SetScript(steps);
+        int runs = 0;
+        host.dialogs.SetScript([&](host::ModalSession& session) {
+            ++runs;
+            steps(session);
+        });
         const int32_t result = host.dialogs.Modal("Test", resourceId, RecordingInit, nullptr);
         host.dialogs.SetScript(nullptr);
+        if (runs != 1) ADD_FAILURE() << "the steps ran " << runs << " times in dialog " << resourceId << ", not once";
         return result;
     }
 };

@@ -38,6 +38,7 @@ protected:
         host::RunReport report = editor.Run(request);
         editor.dialogs().SetScript(nullptr);
         EXPECT_EQ(player->Failure(), "");
+        EXPECT_EQ(player->StepsRun(), parse.steps.size()) << "a dialog closed before every step ran";
         EXPECT_TRUE(report.Problems().empty()) << report.Problems().front();
         return report;
     }
@@ -90,7 +91,7 @@ TEST_F(InteractiveRun, CancelReturnsMinus128AndLeavesTheParametersUntouched)
     host::Descriptor given;
     given.PutFloat(FourCC("Top "), 5);
     const host::RunReport report = Run("type top 20\nclick cancel\n", given);
-    EXPECT_EQ(report.result, -128);
+    EXPECT_EQ(report.result, kPlugStatusCancelled);
     EXPECT_FALSE(report.recorded) << "the descriptor handed in stays in the record";
     EXPECT_TRUE(report.events.empty());
     EXPECT_TRUE(report.history.empty());
@@ -101,7 +102,7 @@ TEST_F(InteractiveRun, StepsRunningOutCloseTheDialogAsACancel)
 {
     editor.OpenDocument(1000, 500, 72);
     const host::RunReport report = Run("type top 20\n");
-    EXPECT_EQ(report.result, -128);
+    EXPECT_EQ(report.result, kPlugStatusCancelled);
     EXPECT_TRUE(report.events.empty());
     EXPECT_EQ(report.dialogs[0].ending, host::DialogEnding::ScriptRanOut);
     EXPECT_EQ(player->RanOutIn(), (std::vector<std::string>{"Canvas"}));
@@ -113,7 +114,7 @@ TEST_F(InteractiveRun, OkWithNothingChangedCancelsEvenAfterAnEarlierRunPlayed)
     EXPECT_EQ(Run("type top 20\nclick ok\n").result, 0);
     const host::RunReport second = Run("click ok\n");
     EXPECT_EQ(second.dialogs[0].result, 0);
-    EXPECT_EQ(second.result, -128);
+    EXPECT_EQ(second.result, kPlugStatusCancelled);
     EXPECT_FALSE(second.recorded);
 }
 

@@ -56,25 +56,25 @@ TEST_F(CanvasSize, RefusedEventsLeaveTheDocumentUnchanged)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<RefusalCase> cases = {
-        {"zero width", [](CanvasSize& t, auto d) { t.Width(d, kPixels, 0); t.Align(d, "Left", "Top "); }, status::kBadValue},
-        {"rounds to zero", [](CanvasSize& t, auto d) { t.Width(d, kPixels, 0.49); t.Align(d, "Left", "Top "); }, status::kBadValue},
-        {"negative height", [](CanvasSize& t, auto d) { t.Height(d, kPixels, -5); t.Align(d, "Left", "Top "); }, status::kBadValue},
-        {"over 300000", [](CanvasSize& t, auto d) { t.Width(d, kPixels, 300000.51); t.Align(d, "Left", "Top "); }, status::kBadValue},
-        {"halfway to zero", [](CanvasSize& t, auto d) { t.Width(d, kPixels, 0.5); t.Align(d, "Left", "Top "); }, status::kBadValue},
-        {"points over the limit", [](CanvasSize& t, auto d) { t.Width(d, kPoints, 300000.6); t.Align(d, "Left", "Top "); }, status::kBadValue},
-        {"NaN", [nan](CanvasSize& t, auto d) { t.Width(d, kPixels, nan); t.Align(d, "Left", "Top "); }, status::kBadValue},
-        {"infinity", [inf](CanvasSize& t, auto d) { t.Height(d, kPoints, inf); t.Align(d, "Left", "Top "); }, status::kBadValue},
-        {"percent unit", [](CanvasSize& t, auto d) { t.Width(d, FourCC("#Prc"), 50); t.Align(d, "Left", "Top "); }, status::kBadValue},
+        {"zero width", [](CanvasSize& t, auto d) { t.Width(d, kPixels, 0); t.Align(d, "Left", "Top "); }, kHostStatusBadValue},
+        {"rounds to zero", [](CanvasSize& t, auto d) { t.Width(d, kPixels, 0.49); t.Align(d, "Left", "Top "); }, kHostStatusBadValue},
+        {"negative height", [](CanvasSize& t, auto d) { t.Height(d, kPixels, -5); t.Align(d, "Left", "Top "); }, kHostStatusBadValue},
+        {"over 300000", [](CanvasSize& t, auto d) { t.Width(d, kPixels, 300000.51); t.Align(d, "Left", "Top "); }, kHostStatusBadValue},
+        {"halfway to zero", [](CanvasSize& t, auto d) { t.Width(d, kPixels, 0.5); t.Align(d, "Left", "Top "); }, kHostStatusBadValue},
+        {"points over the limit", [](CanvasSize& t, auto d) { t.Width(d, kPoints, 300000.6); t.Align(d, "Left", "Top "); }, kHostStatusBadValue},
+        {"NaN", [nan](CanvasSize& t, auto d) { t.Width(d, kPixels, nan); t.Align(d, "Left", "Top "); }, kHostStatusBadValue},
+        {"infinity", [inf](CanvasSize& t, auto d) { t.Height(d, kPoints, inf); t.Align(d, "Left", "Top "); }, kHostStatusBadValue},
+        {"percent unit", [](CanvasSize& t, auto d) { t.Width(d, FourCC("#Prc"), 50); t.Align(d, "Left", "Top "); }, kHostStatusBadValue},
         {"plain double width", [](CanvasSize& t, auto d) {
-             t.PlainWidth(d, 800); t.Align(d, "Left", "Top "); }, status::kWrongType},
+             t.PlainWidth(d, 800); t.Align(d, "Left", "Top "); }, kHostStatusWrongType},
         {"width without Hrzn", [](CanvasSize& t, auto d) {
-             t.Width(d, kPixels, 800); t.Enumerated(d, "Vrtc", "VrtL", "Top "); }, status::kBadValue},
-        {"unknown Hrzn value", [](CanvasSize& t, auto d) { t.Width(d, kPixels, 800); t.Align(d, "Top ", "Top "); }, status::kBadValue},
+             t.Width(d, kPixels, 800); t.Enumerated(d, "Vrtc", "VrtL", "Top "); }, kHostStatusBadValue},
+        {"unknown Hrzn value", [](CanvasSize& t, auto d) { t.Width(d, kPixels, 800); t.Align(d, "Top ", "Top "); }, kHostStatusBadValue},
         {"Hrzn of another type", [](CanvasSize& t, auto d) {
-             t.Width(d, kPixels, 800); t.Enumerated(d, "Hrzn", "ADSt", "Left"); }, status::kBadValue},
-        {"bad Vrtc with only a width", [](CanvasSize& t, auto d) { t.Width(d, kPixels, 800); t.Align(d, "Left", "Left"); }, status::kBadValue},
+             t.Width(d, kPixels, 800); t.Enumerated(d, "Hrzn", "ADSt", "Left"); }, kHostStatusBadValue},
+        {"bad Vrtc with only a width", [](CanvasSize& t, auto d) { t.Width(d, kPixels, 800); t.Align(d, "Left", "Left"); }, kHostStatusBadValue},
         {"one bad size among good", [](CanvasSize& t, auto d) {
-             t.Width(d, kPixels, 800); t.Height(d, kPixels, 0); t.Align(d, "Left", "Top "); }, status::kBadValue},
+             t.Width(d, kPixels, 800); t.Height(d, kPixels, 0); t.Align(d, "Left", "Top "); }, kHostStatusBadValue},
     };
     Document& document = host.documents.Open(1000, 500, 72);
     for (const auto& c : cases) {
@@ -94,12 +94,12 @@ TEST_F(CanvasSize, RefusedEventsLeaveTheDocumentUnchanged)
 TEST_F(CanvasSize, OtherEventsAndAMissingDocumentAreRefused)
 {
     auto fill = [&](ActionDescriptorHandle d) { Width(d, kPixels, 800); Align(d, "Left", "Top "); };
-    EXPECT_EQ(Play(fill), status::kNoDocument);
+    EXPECT_EQ(Play(fill), kHostStatusNoDocument);
     Document& document = host.documents.Open(1000, 500, 72);
-    EXPECT_EQ(Play(fill, FourCC("Mk  ")), status::kEventNotHandled);
+    EXPECT_EQ(Play(fill, FourCC("Mk  ")), kHostStatusEventNotHandled);
     EXPECT_EQ(document.Width(), 1000);
     ActionDescriptorHandle result = nullptr;
-    EXPECT_EQ(control->Play(&result, FourCC("CnvS"), nullptr, 2), status::kBadParameter);
+    EXPECT_EQ(control->Play(&result, FourCC("CnvS"), nullptr, 2), kHostStatusBadParameter);
     EXPECT_EQ(result, nullptr);
 }
 
@@ -239,7 +239,7 @@ TEST_F(CanvasSize, GetFailsWithoutADocumentOrATargetPart)
 {
     ActionReferenceHandle reference = TargetReference(FourCC("Wdth"));
     ActionDescriptorHandle result = nullptr;
-    EXPECT_EQ(control->Get(&result, reference), status::kNoDocument);
+    EXPECT_EQ(control->Get(&result, reference), kHostStatusNoDocument);
     EXPECT_EQ(result, nullptr);
     host.documents.Open(100, 100, 72);
     ActionReferenceHandle propertyOnly = nullptr;
@@ -248,7 +248,7 @@ TEST_F(CanvasSize, GetFailsWithoutADocumentOrATargetPart)
     EXPECT_NE(control->Get(&result, propertyOnly), 0);
     EXPECT_EQ(result, nullptr);
     ActionReferenceHandle unknownProperty = TargetReference(FourCC("Zzzz"));
-    EXPECT_EQ(control->Get(&result, unknownProperty), status::kNoSuchKey);
+    EXPECT_EQ(control->Get(&result, unknownProperty), kHostStatusNoSuchKey);
     references->Free(reference);
     references->Free(propertyOnly);
     references->Free(unknownProperty);

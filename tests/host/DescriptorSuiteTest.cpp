@@ -79,7 +79,7 @@ TEST_F(DescriptorSuite, FailedGetLeavesOutputsUntouched)
             alignas(8) unsigned char out[32];
             std::memset(out, 0xA5, sizeof out);
             const HostStatus status = c.call(key, out);
-            EXPECT_EQ(status, key == kAbsent ? status::kNoSuchKey : status::kWrongType) << c.getter;
+            EXPECT_EQ(status, key == kAbsent ? kHostStatusNoSuchKey : kHostStatusWrongType) << c.getter;
             for (unsigned char byte : out) ASSERT_EQ(byte, 0xA5) << c.getter << " wrote its output";
         }
     }
@@ -95,7 +95,7 @@ TEST_F(DescriptorSuite, IntegerReadsAsFloatButNotTheOtherWayRound)
     EXPECT_EQ(descriptors->GetFloat(d, FourCC("Left"), &left), 0);
     EXPECT_EQ(left, 10.0);
     int32_t top = 7;
-    EXPECT_EQ(descriptors->GetInteger(d, FourCC("Top "), &top), status::kWrongType);
+    EXPECT_EQ(descriptors->GetInteger(d, FourCC("Top "), &top), kHostStatusWrongType);
     EXPECT_EQ(top, 7);
     descriptors->Free(d);
 }
@@ -152,7 +152,7 @@ TEST_F(DescriptorSuite, NestedValuesComeOutAsNewHandlesTheCallerFrees)
     EXPECT_EQ(descriptors->FreeList(listHandle), 0);
     EXPECT_EQ(descriptors->FreeAlias(alias), 0);
     EXPECT_TRUE(host.handles.RecordLeaksSince(mark).empty());
-    EXPECT_EQ(descriptors->Free(d), status::kBadHandle) << "the host's own descriptor must not be freed by the plug-in";
+    EXPECT_EQ(descriptors->Free(d), kHostStatusBadHandle) << "the host's own descriptor must not be freed by the plug-in";
 }
 
 }  // namespace

@@ -28,18 +28,22 @@ protected:
         trackers = Acquire<TrackerSuite1>(kTrackerSuiteName, kTrackerSuiteVersion);
     }
 
-    // Runs Modal with an init procedure that calls `init` with the dialog.
+    // Runs Modal with an init procedure that calls `init` with the dialog;
+    // the checks inside `init` count only if Modal called it, once.
     int32_t RunModal(int32_t resourceId, std::function<void(DialogRef)> init)
     {
         current = this;
         initBody = std::move(init);
+        initRuns = 0;
         const int32_t result = dialogSuite->Modal(host.PluginHandle(), "Canvas", resourceId, 0, Init, nullptr, 0);
         current = nullptr;
+        if (initRuns != 1) ADD_FAILURE() << "Modal called the init procedure " << initRuns << " times, not once";
         return result;
     }
 
     static PlugStatus HOSTCALL Init(DialogRef dialog)
     {
+        ++current->initRuns;
         current->initBody(dialog);
         return 0;
     }
@@ -47,6 +51,7 @@ protected:
     // The test whose procedures run: C procedures carry no context.
     static inline DialogManagerTest* current = nullptr;
     std::function<void(DialogRef)> initBody;
+    int initRuns = 0;
     const DialogSuite5* dialogSuite = nullptr;
     const ItemSuite4* items = nullptr;
     const ListSuite1* lists = nullptr;
@@ -56,9 +61,7 @@ protected:
 
 TEST_F(DialogManagerTest, WithoutATemplateModalRunsInitAndEndsWithTheConfiguredResult)
 {
-    bool initRan = false;
     EXPECT_EQ(RunModal(16000, [&](DialogRef dialog) {
-                  initRan = true;
                   ItemRef item = dialogSuite->GetItem(dialog, 16001);
                   EXPECT_EQ(item, nullptr);
                   items->SetText(item, "ignored");
@@ -69,7 +72,6 @@ TEST_F(DialogManagerTest, WithoutATemplateModalRunsInitAndEndsWithTheConfiguredR
                   EXPECT_EQ(lists->InsertEntry(nullptr, 0), nullptr);
               }),
               0);
-    EXPECT_TRUE(initRan);
     host.dialogs.SetDefaultResult(1);
     EXPECT_EQ(RunModal(16000, [](DialogRef) {}), 1);
     ASSERT_EQ(host.dialogs.Runs().size(), 2u);

@@ -78,7 +78,7 @@ TEST_F(EditorTest, LeaksDoubleFreesAndHeldSuitesAreReported)
 TEST_F(EditorTest, AModalEndingWithZeroCancelsAndLeavesTheParametersAlone)
 {
     const RunReport cancelled = Run("Do It", std::nullopt, kPlayWithDialog);
-    EXPECT_EQ(cancelled.result, -128);
+    EXPECT_EQ(cancelled.result, kPlugStatusCancelled);
     EXPECT_TRUE(cancelled.events.empty());
     EXPECT_FALSE(cancelled.recorded);
     EXPECT_EQ(cancelled.recordOption, 1);
@@ -96,7 +96,7 @@ TEST_F(EditorTest, AWithheldSuiteOrAFailedCallReachesTheModule)
 {
     editor.faults().WithholdSuite(kDrawerSuiteName);
     const RunReport report = Run("Do It");
-    EXPECT_EQ(report.result, -30900);
+    EXPECT_EQ(report.result, kPlugStatusSuiteMissing);
     EXPECT_TRUE(report.suitesHeld.empty()) << "the module released what it had acquired";
     editor.faults().Reset();
 

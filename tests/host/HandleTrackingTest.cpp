@@ -33,14 +33,14 @@ TEST_F(HandleTracking, BadFreesAreRefusedAndReportedWithoutTouchingMemory)
 {
     ActionDescriptorHandle twice = MakeDescriptor();
     ASSERT_EQ(descriptors->Free(twice), 0);
-    EXPECT_EQ(descriptors->Free(twice), status::kBadHandle);
-    EXPECT_EQ(descriptors->Free(HandleOf<ActionDescriptorHandle>(0xDEAD0)), status::kBadHandle);
+    EXPECT_EQ(descriptors->Free(twice), kHostStatusBadHandle);
+    EXPECT_EQ(descriptors->Free(HandleOf<ActionDescriptorHandle>(0xDEAD0)), kHostStatusBadHandle);
     ActionReferenceHandle reference = nullptr;
     references->Make(&reference);
-    EXPECT_EQ(descriptors->Free(HandleOf<ActionDescriptorHandle>(TokenOf(reference))), status::kBadHandle);
+    EXPECT_EQ(descriptors->Free(HandleOf<ActionDescriptorHandle>(TokenOf(reference))), kHostStatusBadHandle);
     EXPECT_TRUE(host.handles.IsLive(TokenOf(reference))) << "a free of the wrong kind must not free it";
     EXPECT_EQ(references->Free(reference), 0);
-    EXPECT_EQ(references->Free(nullptr), status::kBadHandle);
+    EXPECT_EQ(references->Free(nullptr), kHostStatusBadHandle);
 
     const std::vector<What> expected = {What::FreedTwice, What::FreedUnknown, What::FreedWrongKind, What::FreedUnknown};
     EXPECT_EQ(ProblemKinds(), expected);
@@ -50,9 +50,9 @@ TEST_F(HandleTracking, UseOfAFreedDescriptorFailsAndIsReported)
 {
     ActionDescriptorHandle d = MakeDescriptor();
     descriptors->Free(d);
-    EXPECT_EQ(descriptors->PutFloat(d, FourCC("Top "), 1), status::kBadHandle);
+    EXPECT_EQ(descriptors->PutFloat(d, FourCC("Top "), 1), kHostStatusBadHandle);
     double value = 3;
-    EXPECT_EQ(descriptors->GetFloat(d, FourCC("Top "), &value), status::kBadHandle);
+    EXPECT_EQ(descriptors->GetFloat(d, FourCC("Top "), &value), kHostStatusBadHandle);
     EXPECT_EQ(value, 3);
     const std::vector<What> expected = {What::UsedAfterFree, What::UsedAfterFree};
     EXPECT_EQ(ProblemKinds(), expected);
@@ -89,7 +89,7 @@ TEST_F(FaultInjection, AWithheldSuiteCannotBeAcquired)
 {
     host.faults.WithholdSuite(kDrawerSuiteName);
     const void* suite = reinterpret_cast<const void*>(0x1);
-    EXPECT_EQ(basic->AcquireSuite(kDrawerSuiteName, kDrawerSuiteVersion, &suite), status::kSuiteNotFound);
+    EXPECT_EQ(basic->AcquireSuite(kDrawerSuiteName, kDrawerSuiteVersion, &suite), kHostStatusSuiteNotFound);
     EXPECT_EQ(suite, nullptr);
     EXPECT_EQ(basic->AcquireSuite(kNotifierSuiteName, kNotifierSuiteVersion, &suite), 0);
     EXPECT_NE(suite, nullptr);
@@ -127,13 +127,13 @@ TEST_F(SuiteRegistryTest, EverySuiteOfTheInterfaceCanBeAcquired)
 TEST_F(SuiteRegistryTest, UnknownNamesAndVersionsAreRefused)
 {
     const void* suite = reinterpret_cast<const void*>(0x1);
-    EXPECT_EQ(basic->AcquireSuite("No Such Suite", 1, &suite), status::kSuiteNotFound);
+    EXPECT_EQ(basic->AcquireSuite("No Such Suite", 1, &suite), kHostStatusSuiteNotFound);
     EXPECT_EQ(suite, nullptr);
     suite = reinterpret_cast<const void*>(0x1);
-    EXPECT_EQ(basic->AcquireSuite(kDialogSuiteName, 4, &suite), status::kSuiteNotFound);
+    EXPECT_EQ(basic->AcquireSuite(kDialogSuiteName, 4, &suite), kHostStatusSuiteNotFound);
     EXPECT_EQ(suite, nullptr);
-    EXPECT_EQ(basic->AcquireSuite(nullptr, 1, &suite), status::kBadParameter);
-    EXPECT_EQ(basic->ReleaseSuite("No Such Suite", 1), status::kSuiteNotHeld);
+    EXPECT_EQ(basic->AcquireSuite(nullptr, 1, &suite), kHostStatusBadParameter);
+    EXPECT_EQ(basic->ReleaseSuite("No Such Suite", 1), kHostStatusSuiteNotHeld);
 }
 
 TEST_F(SuiteRegistryTest, AcquisitionsAndReleasesAreCountedPerSuite)
@@ -146,7 +146,7 @@ TEST_F(SuiteRegistryTest, AcquisitionsAndReleasesAreCountedPerSuite)
     EXPECT_EQ(basic->ReleaseSuite(kItemSuiteName, kItemSuiteVersion), 0);
     EXPECT_EQ(host.suites.UsageOf(kItemSuiteName, kItemSuiteVersion)->Held(), 1u);
     EXPECT_EQ(basic->ReleaseSuite(kItemSuiteName, kItemSuiteVersion), 0);
-    EXPECT_EQ(basic->ReleaseSuite(kItemSuiteName, kItemSuiteVersion), status::kSuiteNotHeld);
+    EXPECT_EQ(basic->ReleaseSuite(kItemSuiteName, kItemSuiteVersion), kHostStatusSuiteNotHeld);
     const auto* usage = host.suites.UsageOf(kItemSuiteName, kItemSuiteVersion);
     EXPECT_EQ(usage->acquired, 2u);
     EXPECT_EQ(usage->released, 2u);

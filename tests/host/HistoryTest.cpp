@@ -128,17 +128,17 @@ TEST_F(History, EachStepAndEachEventOutsideOneIsItsOwnState)
 
 TEST_F(History, SuspendRefusesWithoutADocumentOrWithABadNameAndDoesNotCallTheProcedure)
 {
-    EXPECT_EQ(Suspend({520}, PluginName()), status::kNoDocument);
+    EXPECT_EQ(Suspend({520}, PluginName()), kHostStatusNoDocument);
     EXPECT_EQ(calls, 0);
     host.documents.Open(1000, 500, 72);
-    EXPECT_EQ(Suspend({520}, HandleOf<HostNameValue>(0x1234)), status::kBadHandle);
+    EXPECT_EQ(Suspend({520}, HandleOf<HostNameValue>(0x1234)), kHostStatusBadHandle);
     EXPECT_EQ(calls, 0);
 }
 
 TEST_F(History, ThePluginNameIsTheHostsAndCannotBeFreedAsADescriptor)
 {
     HostNameValue name = PluginName();
-    EXPECT_EQ(descriptors->Free(HandleOf<ActionDescriptorHandle>(TokenOf(name))), status::kBadHandle);
+    EXPECT_EQ(descriptors->Free(HandleOf<ActionDescriptorHandle>(TokenOf(name))), kHostStatusBadHandle);
     EXPECT_TRUE(host.handles.IsLive(TokenOf(name)));
     EXPECT_NE(uiHooks->GetPluginName(HandleOf<PluginRef>(0x99), &name), 0) << "another module's reference";
 }

@@ -74,17 +74,17 @@ TEST_F(EntryPoint, AnyMissingSuiteFailsEveryCallAndReleasesTheOthers)
         host.faults.Reset();
         host.faults.WithholdSuite(row.name);
         ActionParameters parameters{kPlayWithoutDialog, 1, nullptr};
-        EXPECT_EQ(Call("PS Photoshop", "Do It", &parameters), kStatusSuiteMissing);
-        EXPECT_EQ(Call("SP Interface", "About"), kStatusSuiteMissing);
+        EXPECT_EQ(Call("PS Photoshop", "Do It", &parameters), kPlugStatusSuiteMissing);
+        EXPECT_EQ(Call("SP Interface", "About"), kPlugStatusSuiteMissing);
         EXPECT_TRUE(host.events.empty());
     }
 }
 
 TEST_F(EntryPoint, NoMessageOrNoBasicSuiteIsAMissingSuite)
 {
-    EXPECT_EQ(PluginMain("PS Photoshop", "Do It", nullptr), kStatusSuiteMissing);
+    EXPECT_EQ(PluginMain("PS Photoshop", "Do It", nullptr), kPlugStatusSuiteMissing);
     PluginMessage message{nullptr, host.PluginHandle(), nullptr, nullptr, nullptr};
-    EXPECT_EQ(PluginMain("PS Photoshop", "Do It", &message), kStatusSuiteMissing);
+    EXPECT_EQ(PluginMain("PS Photoshop", "Do It", &message), kPlugStatusSuiteMissing);
 }
 
 TEST_F(EntryPoint, PairsItDoesNotServeDoNothing)
@@ -240,7 +240,7 @@ TEST_F(EntryPoint, CancelledDialogReturnsMinus128AndLeavesTheParameters)
     host.dialogs.SetDefaultResult(0);
     ActionParameters parameters{kPlayWithDialog, 1, TopMargin()};
     const ActionDescriptorHandle given = parameters.descriptor;
-    EXPECT_EQ(Call("PS Photoshop", "Do It", &parameters), kStatusCancelled);
+    EXPECT_EQ(Call("PS Photoshop", "Do It", &parameters), kPlugStatusCancelled);
     EXPECT_EQ(parameters.descriptor, given);
     EXPECT_EQ(parameters.recordOption, 1);
     EXPECT_EQ(host.faults.CallCount("Dialog.Modal"), 1u);

@@ -44,7 +44,7 @@ TEST_F(PluginTest, DocumentPropertyNeedsAnOutputAndMakesNothingWithout)
 {
     FourCode unit = 0;
     const unsigned made = host.faults.CallCount("ActionReference.Make");
-    EXPECT_EQ(GetDocumentProperty(FourCC("Dcmn"), FourCC("Wdth"), nullptr, &unit), kStatusParameter);
+    EXPECT_EQ(GetDocumentProperty(FourCC("Dcmn"), FourCC("Wdth"), nullptr, &unit), kPlugStatusParameterMissing);
     EXPECT_EQ(host.faults.CallCount("ActionReference.Make"), made);
 }
 
@@ -75,7 +75,7 @@ TEST_F(PluginTest, AbsentKeyReadsAsSuccessAndLeavesTheOutput)
     double value = 5;
     EXPECT_EQ(ReadDescriptorItem(descriptor, FourCC("Wdth"), &value, nullptr), 0);
     EXPECT_EQ(value, 5);
-    EXPECT_EQ(ReadDescriptorItem(descriptor, FourCC("Wdth"), nullptr, nullptr), kStatusParameter);
+    EXPECT_EQ(ReadDescriptorItem(descriptor, FourCC("Wdth"), nullptr, nullptr), kPlugStatusParameterMissing);
 }
 
 TEST_F(PluginTest, ReadDescriptorItemDispatchesOnEveryItemType)
@@ -103,7 +103,7 @@ TEST_F(PluginTest, ReadDescriptorItemDispatchesOnEveryItemType)
     EXPECT_EQ(ReadDescriptorItem(descriptor, FourCC("dbl "), &number, nullptr), 0);
     EXPECT_EQ(number, 2.5);
     FourCode unit = 0;
-    EXPECT_EQ(ReadDescriptorItem(descriptor, FourCC("unf "), &number, nullptr), kStatusParameter);
+    EXPECT_EQ(ReadDescriptorItem(descriptor, FourCC("unf "), &number, nullptr), kPlugStatusParameterMissing);
     EXPECT_EQ(ReadDescriptorItem(descriptor, FourCC("unf "), &number, &unit), 0);
     EXPECT_EQ(number, 36);
     EXPECT_EQ(unit, FourCC("#Rlt"));
@@ -111,7 +111,7 @@ TEST_F(PluginTest, ReadDescriptorItemDispatchesOnEveryItemType)
     EXPECT_EQ(ReadDescriptorItem(descriptor, FourCC("bln "), &flag, nullptr), 0);
     EXPECT_NE(flag, 0);
     FourCode type = 0, value = 0;
-    EXPECT_EQ(ReadDescriptorItem(descriptor, FourCC("enm "), &value, nullptr), kStatusParameter);
+    EXPECT_EQ(ReadDescriptorItem(descriptor, FourCC("enm "), &value, nullptr), kPlugStatusParameterMissing);
     EXPECT_EQ(ReadDescriptorItem(descriptor, FourCC("enm "), &value, &type), 0);
     EXPECT_EQ(type, FourCC("ADSt"));
     EXPECT_EQ(value, FourCC("AdRg"));
@@ -124,7 +124,7 @@ TEST_F(PluginTest, ReadDescriptorItemDispatchesOnEveryItemType)
     for (const char* key : {"obj1", "obj2"}) {
         ActionDescriptorHandle object = nullptr;
         EXPECT_EQ(ReadDescriptorItem(descriptor, Code(key), &object, nullptr),
-                  kStatusParameter);
+                  kPlugStatusParameterMissing);
         EXPECT_EQ(ReadDescriptorItem(descriptor, Code(key), &object, &classCode), 0);
         ASSERT_NE(object, nullptr);
         Adopt(object);  // a getter's answer belongs to the caller
@@ -142,7 +142,7 @@ TEST_F(PluginTest, ReadDescriptorItemDispatchesOnEveryItemType)
 
     char text[16] = "";
     uint32_t length = 0;
-    EXPECT_EQ(ReadDescriptorItem(descriptor, FourCC("txt "), text, nullptr), kStatusParameter);
+    EXPECT_EQ(ReadDescriptorItem(descriptor, FourCC("txt "), text, nullptr), kPlugStatusParameterMissing);
     EXPECT_EQ(ReadDescriptorItem(descriptor, FourCC("txt "), text, &length), 0);
     EXPECT_EQ(length, 5u);
     EXPECT_STREQ(text, "hello");
@@ -153,7 +153,7 @@ TEST_F(PluginTest, UnhandledItemTypeIsNotImplemented)
     ActionDescriptorHandle descriptor = NewDescriptor();
     Contents(descriptor).Put(FourCC("odd "), FourCC("tdta"), std::string("raw"));
     double value = 0;
-    EXPECT_EQ(ReadDescriptorItem(descriptor, FourCC("odd "), &value, nullptr), kStatusNotImplemented);
+    EXPECT_EQ(ReadDescriptorItem(descriptor, FourCC("odd "), &value, nullptr), kPlugStatusNotImplemented);
 }
 
 }  // namespace

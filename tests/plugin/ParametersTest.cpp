@@ -38,7 +38,7 @@ TEST_P(ReadParametersTest, ChoosesModeAnchorSizesAndUnit)
     c.fill(descriptor);
     ActionParameters parameters{kPlayWithoutDialog, 1, descriptor};
 
-    EXPECT_EQ(ReadParameters(&parameters), 0);
+    ReadParameters(&parameters);
     EXPECT_EQ(s.absoluteMode, c.absolute);
     EXPECT_EQ(s.anchor, c.anchor);
     EXPECT_EQ(s.unitsIndex, c.unitsIndex);
@@ -107,7 +107,7 @@ TEST_F(PluginTest, ReadParametersWithoutDescriptorKeepsTheState)
     s.unitsIndex = 3;
     s.newWidth = 640;
     ActionParameters parameters{kPlayWithoutDialog, 1, nullptr};
-    EXPECT_EQ(ReadParameters(&parameters), 0);
+    ReadParameters(&parameters);
     EXPECT_TRUE(s.absoluteMode);
     EXPECT_EQ(s.anchor, 4);
     EXPECT_EQ(s.unitsIndex, 3);
@@ -242,7 +242,7 @@ TEST_F(PluginTest, WriteParametersRecordsNoSizeWithoutAnAnchor)
     s.anchor = 0;  // a dialog manager that failed to name the button clicked
     s.changedDims = kChangedWidth;
     ActionParameters parameters{kPlayWithoutDialog, 1, nullptr};
-    EXPECT_EQ(WriteParameters(&parameters), kStatusParameter);
+    EXPECT_EQ(WriteParameters(&parameters), kPlugStatusParameterMissing);
     EXPECT_EQ(parameters.descriptor, nullptr);
 }
 

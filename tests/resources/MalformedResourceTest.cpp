@@ -210,7 +210,7 @@ TEST(MalformedResources, TruncatedOrCorruptModuleFilesAreRejected)
         const char* fragment;
     } cases[] = {
         {"big-endian", [&] { auto b = module; b.at(5) = 2; return b; }(), "not a little-endian"},
-        {"section table past the end", WithU32(module, sectionOffsetField, 0xFFFFFFF0), "outside the file"},
+        {"section table past the end", WithU32(module, sectionOffsetField, 0xFFFFFFF0), "its section header table starts"},
         {"name table index out of range", WithU16(module, namesIndexField, 0x7FFF), "out of range"},
     };
     for (const auto& c : cases) {

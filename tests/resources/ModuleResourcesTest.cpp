@@ -92,10 +92,12 @@ TEST_F(NotAModule, OpeningFailsWithAReasonNamingTheFile)
         const char* reason;
     } cases[] = {
 #ifdef _WIN32
-        {"missing file", ::testing::TempDir() + "no_such_module.8li", "cannot load the module"},
-        {"text file", Write("kestrow_text.txt", "hello"), "cannot load the module"},
+        {"missing file", ::testing::TempDir() + "no_such_module.8li", "cannot open"},
+        {"text file", Write("kestrow_text.txt", "hello"), "neither a module nor a compiled resource file"},
+        {"Linux module on Windows", Write("kestrow_linux.so", "\x7F" "ELF"), "Linux module"},
 #else
-        {"missing file", ::testing::TempDir() + "no_such_module.so", "cannot open"},
+        {"missing file", ::testing::TempDir() + "no_such_module.so", "no such file or directory"},
+        {"folder", ::testing::TempDir(), "a folder, not a file"},
         {"text file", Write("kestrow_text.txt", "hello"), "neither a module nor a compiled resource file"},
         {"Windows module on Linux", Write("kestrow_windows.8li", "MZ\x90"), "Windows module"},
 #endif

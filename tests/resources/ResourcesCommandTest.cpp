@@ -39,6 +39,7 @@ TEST(ResourcesCommand, ListsTheModulesDeclarationsAsJson)
     const Outcome run = RunKestrow(std::string("resources --json --module \"") + KESTROW_MODULE_FILE + "\"");
     ASSERT_EQ(run.status, 0) << run.output;
     const nlohmann::json d = nlohmann::json::parse(run.output);
+    EXPECT_EQ(d["module"], KESTROW_MODULE_FILE);
     EXPECT_EQ(d["plugin"]["kind"], "8LIZ");
     EXPECT_EQ(d["plugin"]["menuText"], "&Kestrow...");
     EXPECT_EQ(d["plugin"]["entryPoint"], "PluginMain");
@@ -76,8 +77,9 @@ TEST(ResourcesCommand, ABrokenModuleFailsWithOneLineNamingIt)
 
     const Outcome run = RunKestrow("resources --module \"" + path + "\" 2>&1");
     std::remove(path.c_str());
-    EXPECT_NE(run.status, 0);
-    EXPECT_EQ(run.output.rfind("kestrow: " + path + ": ", 0), 0u) << run.output;
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output.rfind("kestrow: cannot read module " + path + ": the file is truncated", 0), 0u)
+        << run.output;
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
 }
 

@@ -117,5 +117,33 @@ TEST(BrokenModules, ReproduceLinesRunTheCaseAgain)
     EXPECT_NE(plugin.out.find("violations       0"), std::string::npos) << plugin.out;
 }
 
+// A module whose initialisers crash is reported once, as a crash of the load
+// scenario, and nothing else runs; neither the validation nor a run of one
+// of its cases dies with it. (A sanitizer reports the signal as a SEGV.)
+TEST(BrokenModules, AModuleThatCrashesWhileLoadingIsOneViolation)
+{
+    const Summary found = Validate(KESTROW_BROKEN_CRASHES_WHILE_LOADING, {});
+    ASSERT_EQ(found.findings.size(), 1u);
+    EXPECT_EQ(FormatCaseId(found.findings[0].id), "load");
+    EXPECT_EQ(found.findings[0].violation.check, "crash");
+    EXPECT_NE(found.findings[0].violation.message.find("SEGV"), std::string::npos)
+        << found.findings[0].violation.message;
+    EXPECT_EQ(found.cases, 1u);
+    const Summary plugin = Validate(KESTROW_PLUGIN_MODULE, {"absolute-px"});
+    EXPECT_TRUE(plugin.findings.empty());
+    EXPECT_GT(plugin.cases, 1u);
+
+    const std::string module = std::string(" --module '") + KESTROW_BROKEN_CRASHES_WHILE_LOADING + "'";
+    for (const char* arguments : {" validate --runs 2", " validate --case absolute-px", " validate --json --case load"}) {
+        const Outcome run = RunCommand(KESTROW_COMMAND + std::string(arguments) + module);
+        EXPECT_EQ(run.exit, 1) << arguments << "\n" << run.out;
+        EXPECT_NE(run.out.find("crash"), std::string::npos) << arguments << "\n" << run.out;
+        EXPECT_NE(run.out.find("SEGV"), std::string::npos) << arguments << "\n" << run.out;
+    }
+    const Outcome summary = RunCommand(KESTROW_COMMAND + std::string(" validate --runs 2") + module);
+    EXPECT_NE(summary.out.find("violations       1\n"), std::string::npos) << summary.out;
+    EXPECT_NE(summary.out.find("--case 'load'"), std::string::npos) << summary.out;
+}
+
 }  // namespace
 }  // namespace kestrow::validate

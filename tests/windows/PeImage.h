@@ -1,7 +1,10 @@
-// A small reader of 32-bit Windows modules (PE files): the header fields,
-// export and import names and the resource tree that the module tests check.
-// Portable: it reads the file's bytes and runs on any system.
+// What the module tests check in a 32-bit Windows module (PE file): the
+// header fields and export names the host's PE reader gives, and the import
+// names and the resource tree read here. Portable: it reads the file's bytes
+// and runs on any system.
 #pragma once
+
+#include "resources/PeFile.h"
 
 #include <cstdint>
 #include <string>
@@ -45,24 +48,11 @@ public:
     uint64_t FileSize() const { return fileSize_; }
 
 private:
-    struct Section {
-        uint32_t virtualAddress, virtualSize, rawOffset, rawSize;
-    };
+    PeImage() = default;
+    void ReadImports(const resources::PeFile& pe, uint32_t rva, uint32_t nameField, uint32_t entrySize);
+    void ReadResourceDirectory(const resources::PeFile& pe, uint32_t base, uint32_t offset, int depth, Resource path);
+    ResourceKey ReadResourceKey(const resources::PeFile& pe, uint32_t base, uint32_t id) const;
 
-    explicit PeImage(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
-    void ReadHeaders();
-    void ReadExports(uint32_t rva);
-    void ReadImports(uint32_t rva, uint32_t nameField, uint32_t entrySize);
-    void ReadResourceDirectory(uint32_t base, uint32_t offset, int depth, Resource path);
-    ResourceKey ReadResourceKey(uint32_t base, uint32_t id) const;
-
-    uint32_t Offset(uint32_t rva) const;  // file offset of an address in the image
-    uint16_t U16(uint32_t offset) const;
-    uint32_t U32(uint32_t offset) const;
-    std::string TextAt(uint32_t rva) const;
-
-    std::vector<uint8_t> bytes_;
-    std::vector<Section> sections_;
     uint16_t machine_ = 0, characteristics_ = 0, optionalMagic_ = 0;
     uint32_t exportedFunctionCount_ = 0;
     std::vector<std::string> exportNames_, importedDlls_;
@@ -76,8 +66,8 @@ std::vector<Resource> ReadResFile(const std::string& path);
 
 // Standard resource types.
 constexpr uint16_t kTypeIcon = 3, kTypeDialog = 5, kTypeGroupIcon = 14;
-constexpr uint16_t kMachineI386 = 0x14c;
-constexpr uint16_t kCharacteristicDll = 0x2000;
-constexpr uint16_t kOptionalMagicPe32 = 0x10b;
+constexpr uint16_t kMachineI386 = resources::kPeMachineI386;
+constexpr uint16_t kCharacteristicDll = resources::kPeCharacteristicDll;
+constexpr uint16_t kOptionalMagicPe32 = resources::kPeOptionalMagic32;
 
 }  // namespace kestrow::pe

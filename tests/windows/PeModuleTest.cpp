@@ -4,10 +4,15 @@
 // no compiler runtime DLLs beside them.
 #include "PeImage.h"
 
+#include "resources/PeFile.h"
+#include "resources/ResourceError.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <tuple>
@@ -137,6 +142,34 @@ TEST(WindowsPrograms, NeedNoCompilerRuntimeBesideThem)
             const bool runtime = name.rfind("libgcc", 0) == 0 || name.rfind("libstdc++", 0) == 0 ||
                                  name.rfind("libwinpthread", 0) == 0;
             EXPECT_FALSE(runtime) << path << " imports " << dll;
+        }
+    }
+}
+
+// The host checks a Windows module with the same PE reader before it loads
+// it: a module cut short is refused, saying what the file ends before.
+TEST(PeImageReader, RefusesATruncatedModuleSayingWhere)
+{
+    std::ifstream in(KESTROW_PE_MODULE, std::ios::binary);
+    const std::vector<uint8_t> module((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(module.size(), 4096u);
+    EXPECT_NO_THROW(resources::PeFile(module, "module"));
+    const struct {
+        size_t length;
+        const char* said;
+    } cuts[] = {
+        {1, "no MZ header"},
+        {10, "its DOS header ends at byte 64"},
+        {100, "its PE header"},
+        {module.size() / 2, "the file is truncated"},
+    };
+    for (const auto& cut : cuts) {
+        const std::vector<uint8_t> prefix(module.begin(), module.begin() + static_cast<std::ptrdiff_t>(cut.length));
+        try {
+            resources::PeFile pe(prefix, "module");
+            ADD_FAILURE() << "a prefix of " << cut.length << " bytes was read";
+        } catch (const resources::ResourceError& error) {
+            EXPECT_NE(std::string(error.what()).find(cut.said), std::string::npos) << error.what();
         }
     }
 }

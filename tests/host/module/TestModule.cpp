@@ -91,7 +91,7 @@ PlugStatus HOSTCALL Run(ActionParameters* parameters)
     int32_t modalResult = -1;
     if (parameters->playOption == kPlayWithDialog) {
         modalResult = suites.dialog->Modal(pluginRef, "Canvas", 16000, 0, DialogInit, nullptr, 0);
-        if (modalResult == 0) return -128;
+        if (modalResult == 0) return kPlugStatusCancelled;
     }
     double margin = 10;
     int32_t seen = -1;
@@ -167,11 +167,11 @@ extern "C" __attribute__((visibility("default"))) PlugStatus HOSTCALL PluginMain
     auto* message = static_cast<PluginMessage*>(data);
     basic = message->basicSuite;
     pluginRef = message->pluginRef;
-    if (!basic || std::strcmp(caller, "PS Photoshop") != 0) return -30900;
+    if (!basic || std::strcmp(caller, "PS Photoshop") != 0) return kPlugStatusSuiteMissing;
     if (std::strcmp(selector, "Count") == 0) return callCount;
     if (!AcquireAll()) {
         ReleaseAll();
-        return -30900;
+        return kPlugStatusSuiteMissing;
     }
     PlugStatus result = 0;
     if (std::strcmp(selector, "Do It") == 0) {
