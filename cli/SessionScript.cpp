@@ -87,8 +87,16 @@ std::string ReadStep(const std::vector<std::string>& words, const ItemTerms* ter
         step.selector = words[2];
         return "";
     }
+    for (auto [name, kind] : {std::pair{"open", SessionStep::Kind::Open}, std::pair{"fill", SessionStep::Kind::Fill},
+                              std::pair{"save", SessionStep::Kind::Save}}) {
+        if (command != name) continue;
+        if (words.size() != 2) return command + (kind == SessionStep::Kind::Fill ? " takes one FILL" : " takes one FILE");
+        step.kind = kind;
+        step.argument = words[1];
+        return "";
+    }
     if (command == "end") return "end without a dialog block";
-    return "unknown step " + Echo(command) + " (expected document, play, dialog or call)";
+    return "unknown step " + Echo(command) + " (expected document, play, dialog, call, open, fill or save)";
 }
 
 }  // namespace

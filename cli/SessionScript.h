@@ -10,6 +10,9 @@
 //     type top 20            # (the steps of a dialog script)
 //     click ok
 //   end
+//   open "my photo.jpg"        # an image file as the new target document
+//   fill #ffffff               # the target's fill for the changes to come
+//   save framed.png            # the target's pixels to a file
 //
 // Words are separated by blanks; a double-quoted part may hold blanks, and
 // \" and \\ inside quotes stand for a quote and a backslash. A word that
@@ -29,7 +32,7 @@
 namespace kestrow::cli {
 
 struct SessionStep {
-    enum class Kind { Document, Play, Call, Dialog };
+    enum class Kind { Document, Play, Call, Dialog, Open, Fill, Save };
     Kind kind;
     int line;
     host::DocumentSize document;             // Document
@@ -37,6 +40,7 @@ struct SessionStep {
     std::string caller;                      // Call
     std::string selector;                    // Call
     std::vector<host::ScriptStep> dialogSteps{};  // Dialog: the steps of its block
+    std::string argument{};                  // Open, Save: the file; Fill: the fill
     std::string action{};                    // Play, Dialog: --action FILE, read when the session runs
     std::string record{};                    // Play, Dialog: --record FILE
 };

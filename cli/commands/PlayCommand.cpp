@@ -2,6 +2,7 @@
 #include "ActionFile.h"
 #include "Commands.h"
 #include "DialogRun.h"
+#include "ImageDocuments.h"
 #include "ItemChecks.h"
 #include "editor/DocumentSize.h"
 #include "ItemParser.h"
@@ -26,6 +27,7 @@ struct PlayArguments {
     bool strict = false;
     std::vector<std::string> items;
     DialogOptions dialog;
+    ImageOptions image;
     ActionOptions action;
 };
 
@@ -76,10 +78,16 @@ int RunPlay(const PlayArguments& arguments)
     std::unique_ptr<DialogRun> dialog;
     if (arguments.dialog.Wanted()) dialog = std::make_unique<DialogRun>(arguments.dialog);
 
+    ImageDocuments images(arguments.image);
+    if (!arguments.image.save.empty()) images.CheckOutput(arguments.image.save);
+
     host::Editor editor;
     PrepareEditor(editor, arguments.run);
     ReportItemChecks(play.terms, play.itemsGiven, play.warnings, arguments.strict, std::cerr);
-    editor.OpenDocument(document.size->width, document.size->height, document.size->resolution);
+    if (!arguments.image.open.empty())
+        images.Open(editor, arguments.image.open, arguments.image.fill);
+    else
+        editor.OpenDocument(document.size->width, document.size->height, document.size->resolution);
     host::RunRequest request;
     request.playOption = dialog ? kPlayWithDialog : arguments.run.playOption;
     request.descriptor = std::move(play.descriptor);
@@ -99,7 +107,13 @@ int RunPlay(const PlayArguments& arguments)
     std::cout.flush();
     const int runStatus = std::max(RunExitStatus(report, "", std::cerr), dialogStatus);
     if (arguments.action.recordGiven) RecordRun(report, arguments.action.record, "", std::cerr);
-    return runStatus;
+    // The pixels are computed here, once, and only for a run that succeeded.
+    if (arguments.image.save.empty()) return runStatus;
+    if (runStatus != 0) {
+        std::cerr << "kestrow: " << arguments.image.save << " not saved: the run failed\n";
+        return runStatus;
+    }
+    return images.Save(editor, arguments.image.save, "", std::cerr);
 }
 
 }  // namespace
@@ -108,7 +122,9 @@ void AddPlayCommand(CLI::App& command, int& exitStatus)
 {
     auto arguments = std::make_shared<PlayArguments>();
     AddRunOptions(command, arguments->run);
-    command.add_option("--doc", arguments->document, "The document: WIDTHxHEIGHT[@PPI]")->capture_default_str();
+    CLI::Option* document =
+        command.add_option("--doc", arguments->document, "The document: WIDTHxHEIGHT[@PPI]")->capture_default_str();
+    AddImageOptions(command, arguments->image, true)->excludes(document);
     AddDialogOptions(command, arguments->dialog);
     AddActionOptions(command, arguments->action);
     command.add_flag("--empty", arguments->empty, "Hand the plug-in an empty descriptor instead of none");

@@ -3,6 +3,7 @@
 #include "ActionFile.h"
 #include "Commands.h"
 #include "DialogRun.h"
+#include "ImageDocuments.h"
 #include "ItemChecks.h"
 #include "ReportJson.h"
 #include "ReportText.h"
@@ -25,6 +26,7 @@ struct SessionArguments {
     RunOptions run;
     bool strict = false;
     std::string file;
+    ImageOptions image;
 };
 
 host::RunRequest RequestFor(const SessionStep& step, const RunOptions& options)
@@ -98,6 +100,7 @@ int RunSession(const SessionArguments& arguments)
     ReportItemChecks(terms, script.itemsGiven, script.warnings, arguments.strict, std::cerr);
     nlohmann::ordered_json reports = nlohmann::ordered_json::array();
     int exitStatus = 0;
+    ImageDocuments images(arguments.image);
     // Every run of a session is of the one module loaded here.
     if (!arguments.run.json) PrintModuleLine(editor.ModulePath(), std::cout);
     // Unchecked items are said once, up front or at the first step that has some.
@@ -120,6 +123,19 @@ int RunSession(const SessionArguments& arguments)
         }
         if (step.kind == SessionStep::Kind::Document) {
             editor.OpenDocument(step.document.width, step.document.height, step.document.resolution);
+            continue;
+        }
+        if (step.kind == SessionStep::Kind::Open || step.kind == SessionStep::Kind::Fill) {
+            try {
+                if (step.kind == SessionStep::Kind::Open) images.Open(editor, step.argument, "");
+                else images.SetFill(editor, step.argument);
+            } catch (const UsageError& error) {
+                throw UsageError(context + error.what());
+            }
+            continue;
+        }
+        if (step.kind == SessionStep::Kind::Save) {
+            exitStatus = std::max(exitStatus, images.Save(editor, step.argument, context, std::cerr));
             continue;
         }
         if (!editor.TargetDocument()) editor.OpenDocument(1000, 500, 72.0);
@@ -160,6 +176,7 @@ void AddSessionCommand(CLI::App& command, int& exitStatus)
     AddRunOptions(command, arguments->run);
     AddStrictOption(command, arguments->strict);
     command.add_option("file", arguments->file, "The session file, or - for standard input")->required();
+    AddImageOptions(command, arguments->image, false);
     command.callback([arguments, &exitStatus] { exitStatus = RunSession(*arguments); });
 }
 

@@ -8,8 +8,9 @@ namespace {
 bool ValidSize(int32_t pixels) { return pixels >= kMinCanvasPixels && pixels <= kMaxCanvasPixels; }
 }  // namespace
 
-Document::Document(int32_t id, int32_t width, int32_t height, double resolution)
-    : id_(id), width_(width), height_(height), resolution_(resolution)
+Document::Document(int32_t id, int32_t width, int32_t height, double resolution,
+                   std::shared_ptr<const DocumentImage> image)
+    : id_(id), width_(width), height_(height), resolution_(resolution), image_(std::move(image))
 {
     if (!ValidSize(width) || !ValidSize(height))
         throw std::invalid_argument("document size must be 1 to 300000 pixels");
@@ -25,6 +26,23 @@ void Document::Apply(const CanvasChange& change)
     height_ = change.newHeight;
     imageX_ += change.offsetX;
     imageY_ += change.offsetY;
+    // A change that keeps the size keeps every pixel (and is never taken back).
+    if (image_ && (change.newWidth != change.oldWidth || change.newHeight != change.oldHeight)) {
+        imagesBefore_.push_back(image_);
+        image_ = image_->Resized(change);
+    }
+}
+
+void Document::TakeBack(const CanvasChange& change)
+{
+    width_ = change.oldWidth;
+    height_ = change.oldHeight;
+    imageX_ -= change.offsetX;
+    imageY_ -= change.offsetY;
+    if (image_ && !imagesBefore_.empty()) {
+        image_ = imagesBefore_.back();
+        imagesBefore_.pop_back();
+    }
 }
 
 }  // namespace kestrow::host

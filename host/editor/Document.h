@@ -1,9 +1,12 @@
 // An open document of the simulated editor: its canvas size in pixels, its
-// resolution, where the image it was opened with now sits on the canvas, and
-// its history states.
+// resolution, where the image it was opened with now sits on the canvas, its
+// pixels when it was opened from a file, and its history states.
 #pragma once
 
+#include "editor/DocumentImage.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,13 +30,16 @@ struct CanvasChange {
 struct HistoryState {
     std::string name;
     std::vector<CanvasChange> changes;
+    std::shared_ptr<const DocumentImage> image{};  // the pixels the state ended with; none without pixels
 };
 
 class Document {
 public:
     // Throws std::invalid_argument for a size outside 1..300000 pixels or a
     // resolution outside kMinResolution..kMaxResolution (NaN included).
-    Document(int32_t id, int32_t width, int32_t height, double resolution);
+    // `image`, when given, holds the document's pixels (width x height).
+    Document(int32_t id, int32_t width, int32_t height, double resolution,
+             std::shared_ptr<const DocumentImage> image = nullptr);
 
     int32_t Id() const { return id_; }
     std::string Title() const;
@@ -44,8 +50,15 @@ public:
     int32_t ImageX() const { return imageX_; }
     int32_t ImageY() const { return imageY_; }
     const std::vector<HistoryState>& History() const { return history_; }
+    // The pixels as they are now; null for a document made without any.
+    const std::shared_ptr<const DocumentImage>& Image() const { return image_; }
+    // Replaces the pixels (same size), e.g. by the same image with another fill.
+    void SetImage(std::shared_ptr<const DocumentImage> image) { image_ = std::move(image); }
 
     void Apply(const CanvasChange& change);
+    // Takes back `change`, the latest one applied and not yet taken back: the
+    // size and the image's place as they were, and the very pixels from before.
+    void TakeBack(const CanvasChange& change);
     void AddHistoryState(HistoryState state) { history_.push_back(std::move(state)); }
 
 private:
@@ -55,6 +68,8 @@ private:
     double resolution_;
     int32_t imageX_ = 0;
     int32_t imageY_ = 0;
+    std::shared_ptr<const DocumentImage> image_;
+    std::vector<std::shared_ptr<const DocumentImage>> imagesBefore_;  // one per change applied, for TakeBack
     std::vector<HistoryState> history_;
 };
 

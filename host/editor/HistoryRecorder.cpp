@@ -12,7 +12,10 @@ bool HistoryRecorder::Begin(Document& document, std::string name)
 void HistoryRecorder::End()
 {
     if (!open_) return;
-    if (!open_->state.changes.empty()) open_->document->AddHistoryState(std::move(open_->state));
+    if (!open_->state.changes.empty()) {
+        open_->state.image = open_->document->Image();
+        open_->document->AddHistoryState(std::move(open_->state));
+    }
     open_.reset();
 }
 
@@ -21,9 +24,7 @@ void HistoryRecorder::Undo(size_t kept)
     if (!open_) return;
     auto& changes = open_->state.changes;
     while (changes.size() > kept) {
-        const CanvasChange& change = changes.back();
-        open_->document->Apply(CanvasChange{change.newWidth, change.newHeight, change.oldWidth, change.oldHeight,
-                                            -change.offsetX, -change.offsetY});
+        open_->document->TakeBack(changes.back());
         changes.pop_back();
     }
 }
@@ -35,7 +36,7 @@ void HistoryRecorder::Record(Document& document, const CanvasChange& change)
     if (open_ && open_->document == &document) {
         open_->state.changes.push_back(change);
     } else {
-        document.AddHistoryState(HistoryState{kSingleEventName, {change}});
+        document.AddHistoryState(HistoryState{kSingleEventName, {change}, document.Image()});
     }
 }
 

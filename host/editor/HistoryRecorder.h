@@ -23,7 +23,7 @@ public:
     // How many changes the open step holds so far (0 when none is open).
     size_t OpenChanges() const { return open_ ? open_->state.changes.size() : 0; }
     // Takes back, latest first, the open step's changes after the first
-    // `kept`, restoring the document's size and where its image sits.
+    // `kept`, restoring the document's size, where its image sits and its pixels.
     void Undo(size_t kept);
     void Record(Document& document, const CanvasChange& change);
     bool IsOpen() const { return open_.has_value(); }

@@ -38,9 +38,10 @@ bool Editor::LoadModule(const std::string& path, std::shared_ptr<const DialogSou
     return true;
 }
 
-Document& Editor::OpenDocument(int32_t width, int32_t height, double resolution)
+Document& Editor::OpenDocument(int32_t width, int32_t height, double resolution,
+                               std::shared_ptr<const DocumentImage> image)
 {
-    return host_->documents.Open(width, height, resolution);
+    return host_->documents.Open(width, height, resolution, std::move(image));
 }
 
 RunReport Editor::Run(const RunRequest& request)

@@ -30,7 +30,9 @@ public:
 
     // Opens a document and makes it the target; throws std::invalid_argument
     // for a size outside 1..300000 pixels or a resolution outside 0.01..1000000.
-    Document& OpenDocument(int32_t width, int32_t height, double resolution);
+    // `image`, when given, holds the document's pixels.
+    Document& OpenDocument(int32_t width, int32_t height, double resolution,
+                           std::shared_ptr<const DocumentImage> image = nullptr);
     Document* TargetDocument() { return host_->documents.Target(); }
 
     // Calls the module's entry point once. Throws std::logic_error when no
