@@ -64,7 +64,8 @@ step "sanitizer build" build_suite
 step "fuzz targets' build" build_fuzzers
 
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
-export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt
+# print_suppressions=0: the commands' own stderr is compared line for line.
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 validate() {

@@ -22,7 +22,7 @@ struct BrokenModule {
     const char* path;
     std::vector<std::string> scenarios;
     const char* check;
-    const char* message;  // part of the violation's message
+    const char* message;  // part of the violation's message, or alternatives separated by |
 };
 
 const BrokenModule kBroken[] = {
@@ -84,9 +84,22 @@ TEST(BrokenModules, EachDeliberateFaultIsReported)
 // which Wine under an emulator may report as another exception.
 const char* const kNullRead = "(exception 0xC";
 #else
-// A sanitizer reports it as SEGV, a plain build as SIGSEGV.
-const char* const kNullRead = "SEGV";
+// A plain build dies of SIGSEGV; a sanitizer build reports SEGV, or the null
+// load itself when the undefined-behaviour check sees it first.
+const char* const kNullRead = "SEGV|load of null pointer";
 #endif
+
+// Whether `text` holds one of the '|'-separated alternatives.
+bool MentionsOneOf(const std::string& text, const std::string& alternatives)
+{
+    size_t start = 0;
+    for (;;) {
+        const size_t bar = alternatives.find('|', start);
+        if (text.find(alternatives.substr(start, bar - start)) != std::string::npos) return true;
+        if (bar == std::string::npos) return false;
+        start = bar + 1;
+    }
+}
 
 // A module that dies in a case is reported as crashing; one that never
 // returns is stopped after the timeout and reported as hanging. Either way
@@ -97,7 +110,7 @@ TEST(BrokenModules, ACrashOrAHangIsReportedAndTheValidationGoesOn)
         const char* module;
         CaseId id;
         const char* check;
-        const char* message;  // part of the violation's message
+        const char* message;  // part of the violation's message, or alternatives separated by |
     };
     const Stopped cases[] = {
         {KESTROW_BROKEN_CRASHES_AFTER_FAILED_GET,
@@ -111,7 +124,7 @@ TEST(BrokenModules, ACrashOrAHangIsReportedAndTheValidationGoesOn)
         const CaseResult stopped = executor->Execute(c.id);
         ASSERT_EQ(stopped.violations.size(), 1u) << c.module;
         EXPECT_EQ(stopped.violations.front().check, c.check) << c.module;
-        EXPECT_NE(stopped.violations.front().message.find(c.message), std::string::npos)
+        EXPECT_TRUE(MentionsOneOf(stopped.violations.front().message, c.message))
             << c.module << ": " << stopped.violations.front().message;
         EXPECT_TRUE(stopped.faultFired) << c.module;
         for (int again = 0; again < 2; ++again) {
