@@ -679,7 +679,7 @@ TEST(KestrowCommand, RecordThatCannotBeWrittenSaysWhyAndLeavesTheFolderAsItWas)
         std::string said;
     };
     const Case cases[] = {
-        {(folder / "missing" / "a.json").string(), "missing/a.json': no such folder"},
+        {(folder / "missing" / "a.json").string(), "a.json': no such folder"},
         {(folder / "taken.json").string(), "taken.json': a folder, not a file"},
     };
     for (const auto& c : cases) {

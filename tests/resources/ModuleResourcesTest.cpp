@@ -92,7 +92,7 @@ TEST_F(NotAModule, OpeningFailsWithAReasonNamingTheFile)
         const char* reason;
     } cases[] = {
 #ifdef _WIN32
-        {"missing file", ::testing::TempDir() + "no_such_module.8li", "cannot open"},
+        {"missing file", ::testing::TempDir() + "no_such_module.8li", "no such file or directory"},
         {"text file", Write("kestrow_text.txt", "hello"), "neither a module nor a compiled resource file"},
         {"Linux module on Windows", Write("kestrow_linux.so", "\x7F" "ELF"), "Linux module"},
 #else
