@@ -186,27 +186,33 @@ TEST(BrokenModules, ReproduceLinesRunTheCaseAgain)
 // of its cases dies with it. (A sanitizer reports the signal as a SEGV.)
 TEST(BrokenModules, AModuleThatCrashesWhileLoadingIsOneViolation)
 {
+#ifdef _WIN32
+    // The C runtime ends a process that raises SIGSEGV with exit status 3.
+    const char* const died = "the editor died inside the module";
+#else
+    const char* const died = "SEGV";
+#endif
     const Summary found = Validate(KESTROW_BROKEN_CRASHES_WHILE_LOADING, {});
     ASSERT_EQ(found.findings.size(), 1u);
     EXPECT_EQ(FormatCaseId(found.findings[0].id), "load");
     EXPECT_EQ(found.findings[0].violation.check, "crash");
-    EXPECT_NE(found.findings[0].violation.message.find("SEGV"), std::string::npos)
+    EXPECT_NE(found.findings[0].violation.message.find(died), std::string::npos)
         << found.findings[0].violation.message;
     EXPECT_EQ(found.cases, 1u);
     const Summary plugin = Validate(KESTROW_PLUGIN_MODULE, {"absolute-px"});
     EXPECT_TRUE(plugin.findings.empty());
     EXPECT_GT(plugin.cases, 1u);
 
-    const std::string module = std::string(" --module '") + KESTROW_BROKEN_CRASHES_WHILE_LOADING + "'";
+    const std::string module = " --module " + Quoted(KESTROW_BROKEN_CRASHES_WHILE_LOADING);
     for (const char* arguments : {" validate --runs 2", " validate --case absolute-px", " validate --json --case load"}) {
         const Outcome run = RunCommand(KESTROW_COMMAND + std::string(arguments) + module);
         EXPECT_EQ(run.exit, 1) << arguments << "\n" << run.out;
         EXPECT_NE(run.out.find("crash"), std::string::npos) << arguments << "\n" << run.out;
-        EXPECT_NE(run.out.find("SEGV"), std::string::npos) << arguments << "\n" << run.out;
+        EXPECT_NE(run.out.find(died), std::string::npos) << arguments << "\n" << run.out;
     }
     const Outcome summary = RunCommand(KESTROW_COMMAND + std::string(" validate --runs 2") + module);
     EXPECT_NE(summary.out.find("violations       1\n"), std::string::npos) << summary.out;
-    EXPECT_NE(summary.out.find("--case 'load'"), std::string::npos) << summary.out;
+    EXPECT_NE(summary.out.find("--case " + Quoted("load")), std::string::npos) << summary.out;
 }
 
 }  // namespace
