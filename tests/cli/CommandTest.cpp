@@ -1,11 +1,12 @@
 // The built kestrow command, run as a process: its output, JSON and exit
 // status. Runs that need the real plug-in are compiled in when it is built.
+#include "CommandRunner.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #ifndef _WIN32
 #include <sys/stat.h>
-#include <sys/wait.h>
 #endif
 
 #include <algorithm>
@@ -14,104 +15,32 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Outcome {
-    int exit = -1;
-    std::string out;
-    std::string err;
-};
-
-#ifdef _WIN32
-// cmd.exe runs the command line: each argument in double quotes, as the C
-// runtime splits them; the whole line in one more pair, which cmd.exe removes.
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "\"";
-    size_t backslashes = 0;
-    for (char c : text) {
-        if (c == '\\') {
-            ++backslashes;
-        } else {
-            if (c == '"') quoted.append(backslashes + 1, '\\');
-            backslashes = 0;
-        }
-        quoted += c;
-    }
-    return quoted.append(backslashes, '\\') + "\"";
-}
-const char* const kNoInput = "NUL";
-int RunShell(const std::string& line) { return std::system(("\"" + line + "\"").c_str()); }
-int ExitCode(int status) { return status; }
-#else
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-const char* const kNoInput = "/dev/null";
-int RunShell(const std::string& line) { return std::system(line.c_str()); }
-int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
-#endif
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A temporary file of the running test alone: ctest runs tests in parallel.
-std::string TempPath(const std::string& name)
-{
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return ::testing::TempDir() + test->test_suite_name() + "_" + test->name() + "_" + name;
-}
-
-std::string WriteTemp(const std::string& name, const std::string& text)
-{
-    const std::string path = TempPath(name);
-    std::ofstream(path) << text;
-    return path;
-}
+using kestrow::test::kNoInput;
+using kestrow::test::Lines;
+using kestrow::test::Outcome;
+using kestrow::test::Quote;
+using kestrow::test::ReadBytes;
+using kestrow::test::ReadFile;
+using kestrow::test::RunShell;
+using kestrow::test::TempPath;
+using kestrow::test::WriteBytes;
+using kestrow::test::WriteTemp;
 
 // Runs kestrow with `args`, its standard input read from the file `inputPath`.
 Outcome KestrowReading(const std::vector<std::string>& args, const std::string& inputPath)
 {
-    const std::string base = TempPath("kestrow_run");
-#ifdef _WIN32
-    std::string command = Quote(KESTROW_COMMAND);
-#else
-    // A command that hangs fails the test instead of stopping the suite.
-    std::string command = "timeout 120 " + Quote(KESTROW_COMMAND);
-#endif
-    for (const auto& arg : args) command += " " + Quote(arg);
-    command += " < " + (inputPath == kNoInput ? inputPath : Quote(inputPath));
-    command += " > " + Quote(base + ".out") + " 2> " + Quote(base + ".err");
-    Outcome outcome;
-    outcome.exit = ExitCode(RunShell(command));
-    outcome.out = ReadFile(base + ".out");
-    outcome.err = ReadFile(base + ".err");
-    return outcome;
+    return kestrow::test::RunLine(kestrow::test::CommandLine(KESTROW_COMMAND, args), TempPath("kestrow_run"), inputPath);
 }
 
 // Runs kestrow with `args`; `input`, when given, is its standard input.
 Outcome Kestrow(const std::vector<std::string>& args, const std::string& input = "")
 {
     return KestrowReading(args, input.empty() ? std::string(kNoInput) : WriteTemp("kestrow_stdin", input));
-}
-
-size_t Lines(const std::string& text)
-{
-    size_t count = 0;
-    for (char c : text) count += c == '\n';
-    return count;
 }
 
 // Bad command lines and files: exit 2, one line on stderr naming the fault,
@@ -144,21 +73,6 @@ TEST(KestrowCommand, BadArgumentsAndFilesExitWithTwoAndOneLine)
         EXPECT_NE(outcome.err.find(c.named), std::string::npos) << shown << outcome.err;
         EXPECT_TRUE(outcome.out.empty()) << shown << outcome.out;
     }
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string WriteBytes(const std::string& name, const std::string& bytes)
-{
-    const std::string path = TempPath(name);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    return path;
 }
 
 // Every subcommand that loads or reads a module checks the file first: a file
@@ -277,7 +191,7 @@ TEST(KestrowCommand, AModuleNamedWithoutAFolderIsTheOneInTheCurrentFolder)
     const int status = RunShell(cd + Quote(folder.string()) + " && " + Quote(KESTROW_COMMAND) +
                                 " play --json --module Stand-in.so Wdth=int:5 > " + Quote(base + ".out") + " 2> " +
                                 Quote(base + ".err"));
-    ASSERT_EQ(ExitCode(status), 0) << ReadFile(base + ".err");
+    ASSERT_EQ(status, 0) << ReadFile(base + ".err");
     const auto run = nlohmann::json::parse(ReadFile(base + ".out"));
     EXPECT_EQ(run["module"], (folder / "Stand-in.so").string());
     EXPECT_EQ(run["document"]["width"], 1005);

@@ -2,6 +2,7 @@
 // margins on real files, resolution and orientation from the file, metadata
 // kept, and nothing lost: bad inputs refused, outputs never half-written and
 // never replaced without --overwrite.
+#include "CommandRunner.h"
 #include "ImageFixture.h"
 
 #include "image/VipsStart.h"
@@ -9,40 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace kestrow::test {
 namespace {
-
-struct Outcome {
-    int exit = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 // Each test works in a folder of its own: ctest runs tests in parallel.
 class ImageCommand : public ::testing::Test {
@@ -52,23 +29,16 @@ protected:
         host::StartVips();
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         folder_ = ::testing::TempDir() + "kestrow-images-" + test->name();
-        std::system(("rm -rf " + Quote(folder_) + " && mkdir -p " + Quote(folder_)).c_str());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
     }
 
     std::string Path(const std::string& name) const { return folder_ + "/" + name; }
 
     Outcome Run(std::vector<std::string> args) const
     {
-        std::string command = Quote(KESTROW_COMMAND);
         args.insert(args.begin() + 1, {"--module", KESTROW_PLUGIN_MODULE});
-        for (const auto& arg : args) command += " " + Quote(arg);
-        command += " < /dev/null > " + Quote(folder_ + "/.out") + " 2> " + Quote(folder_ + "/.err");
-        const int status = std::system(command.c_str());
-        Outcome outcome;
-        outcome.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.out = ReadFile(folder_ + "/.out");
-        outcome.err = ReadFile(folder_ + "/.err");
-        return outcome;
+        return RunLine(CommandLine(KESTROW_COMMAND, args), folder_ + "/");
     }
 
     // The names in the folder, but for the captured output.
@@ -119,7 +89,7 @@ TEST_F(ImageCommand, MarginsInPixelsMatchVipsEmbedExactly)
         const std::string reference = Path(std::string("reference-") + c.fill + ".png");
         const std::string line =
             Quote(KESTROW_VIPS_TOOL) + " embed " + Quote(input) + " " + Quote(reference) + " 1 3 12 10 " + c.extend;
-        ASSERT_EQ(std::system(line.c_str()), 0) << line;
+        ASSERT_EQ(RunShell(line), 0) << line;
         const vips::VImage saved = Load(framed);
         ASSERT_EQ(saved.width(), 12);
         ASSERT_EQ(saved.height(), 10);
@@ -152,7 +122,7 @@ TEST_F(ImageCommand, AFileWithoutResolutionIs72Ppi)
     // A PNG without its pHYs chunk (length, type, 9 bytes, checksum).
     const std::string input = Path("bare.png");
     Numbered(4, 3, 3).write_to_file(input.c_str());
-    std::string bytes = ReadFile(input);
+    std::string bytes = ReadBytes(input);
     const size_t chunk = bytes.find("pHYs");
     ASSERT_NE(chunk, std::string::npos);
     bytes.erase(chunk - 4, 4 + 4 + 9 + 4);
@@ -261,7 +231,7 @@ TEST_F(ImageCommand, BadInputsAreRefusedInOneLineAndNothingIsWritten)
     {
         const std::string whole = Path("whole.png");
         vips::VImage::gaussnoise(64, 64).cast(VIPS_FORMAT_UCHAR).write_to_file(whole.c_str());
-        const std::string bytes = ReadFile(whole);
+        const std::string bytes = ReadBytes(whole);
         std::ofstream(truncated, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
         std::remove(whole.c_str());
     }
@@ -297,7 +267,7 @@ TEST_F(ImageCommand, AnExistingFileIsReplacedOnlyWithOverwrite)
 {
     const std::string input = Path("photo.png");
     Numbered(4, 3, 3).write_to_file(input.c_str());
-    const std::string original = ReadFile(input);
+    const std::string original = ReadBytes(input);
     const std::string output = Path("framed.png");
     std::ofstream(output) << "precious";
 
@@ -306,8 +276,8 @@ TEST_F(ImageCommand, AnExistingFileIsReplacedOnlyWithOverwrite)
         EXPECT_EQ(run.exit, 2);
         EXPECT_NE(run.err.find("--overwrite"), std::string::npos) << run.err;
     }
-    EXPECT_EQ(ReadFile(output), "precious");
-    EXPECT_EQ(ReadFile(input), original);
+    EXPECT_EQ(ReadBytes(output), "precious");
+    EXPECT_EQ(ReadBytes(input), original);
 
     // With --overwrite even the input is replaced, whole.
     const Outcome run = Run({"play", "--open", input, "--save", input, "--overwrite", "Top=1"});
