@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -398,6 +399,12 @@ TEST(KestrowCommand, HelpAndVersionPrintAndExitWithZero)
     EXPECT_EQ(playHelp.exit, 0) << playHelp.err;
     EXPECT_EQ(playHelp.out, Kestrow({"play", "--help"}).out);
     EXPECT_NE(playHelp.out.find("--dialog"), std::string::npos) << playHelp.out;
+
+    // The session's help lists every step a session file may hold.
+    const Outcome sessionHelp = Kestrow({"help", "session"});
+    EXPECT_EQ(sessionHelp.exit, 0) << sessionHelp.err;
+    for (const char* step : {"document W", "play ", "dialog ", "call ", "open FILE", "fill FILL", "save FILE", "undo ", "redo "})
+        EXPECT_NE(sessionHelp.out.find("\n  " + std::string(step)), std::string::npos) << step << "\n" << sessionHelp.out;
 
     const Outcome version = Kestrow({"--version"});
     EXPECT_EQ(version.exit, 0);
@@ -1008,6 +1015,94 @@ TEST(KestrowWithPlugin, SessionStepsRecordAndPlayActionFiles)
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "kestrow: " + bad + ":2: bad action file '" + broken +
                                "': item 1: \"value\" must be a number, not a boolean\n");
+}
+
+// undo takes back the target document's latest state and redo puts it back;
+// a new command drops the states undone, and a failed one keeps them.
+TEST(KestrowWithPlugin, SessionUndoAndRedoStepThroughTheTargetsHistory)
+{
+    const std::string file = WriteTemp("history", "document 1000x500\n"
+                                                  "play Top=20\n"
+                                                  "play Left=10\n"
+                                                  "undo\n"
+                                                  "undo\n"
+                                                  "redo\n"
+                                                  "play Top=20 Left=-5000\n"
+                                                  "redo\n"
+                                                  "undo\n"
+                                                  "play Btom=5\n"
+                                                  "redo\n"
+                                                  "play Rght=1\n");
+    const Outcome outcome = Kestrow({"session", file});
+    EXPECT_EQ(outcome.exit, 1) << outcome.err;
+    EXPECT_EQ(outcome.err, "kestrow: " + file + ":7: the command failed: CnvS refused: Wdth of -4000 pixels is outside 1 "
+                           "to 300000 pixels (bad value (-1703))\n"
+                           "kestrow: " + file + ":11: nothing to redo in Untitled-1\n");
+    // Each undo and redo in order, with the size it leaves.
+    std::vector<std::string> steps;
+    std::istringstream lines(outcome.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("undo ", 0) == 0 || line.rfind("redo ", 0) == 0) {
+            std::string size;
+            std::getline(lines, size);
+            steps.push_back(line + " /" + size);
+        }
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "undo \"Kestrow\" /  document 1000 x 520 pixels at 72 ppi",
+                         "undo \"Kestrow\" /  document 1000 x 500 pixels at 72 ppi",
+                         "redo \"Kestrow\" /  document 1000 x 520 pixels at 72 ppi",
+                         "redo \"Kestrow\" /  document 1010 x 520 pixels at 72 ppi",
+                         "undo \"Kestrow\" /  document 1000 x 520 pixels at 72 ppi",
+                     }))
+        << outcome.out;
+    // The run after the failed redo still ran, on the document Btom=5 left.
+    EXPECT_NE(outcome.out.find("  document 1001 x 525 pixels at 72 ppi\n"), std::string::npos) << outcome.out;
+
+    // In JSON the report holds the runs alone, as without undo and redo.
+    const Outcome json = Kestrow({"session", "--json", file});
+    EXPECT_EQ(json.exit, 1);
+    const auto runs = nlohmann::json::parse(json.out);
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[2]["history"], nlohmann::json::array()) << "the failed command adds no state";
+    EXPECT_EQ(runs[2]["document"]["height"], 520) << "as the redo before it left it";
+    EXPECT_EQ(runs[3]["document"]["height"], 525);
+    EXPECT_EQ(runs[3]["document"]["width"], 1000);
+    EXPECT_EQ(runs[4]["document"]["width"], 1001);
+}
+
+// Nothing to undo or redo fails the step in one line naming its line, and
+// the session goes on; a step with words after it is a bad file.
+TEST(KestrowWithPlugin, NothingToUndoOrRedoIsOneLineAndTheSessionGoesOn)
+{
+    struct Case {
+        const char* steps;
+        int exit;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"undo\ndocument 10x10\nplay Top=1\n", 1, ":1: nothing to undo: no document is open\n"},
+        {"redo\ndocument 10x10\nplay Top=1\n", 1, ":1: nothing to redo: no document is open\n"},
+        {"document 10x10\nundo\nplay Top=1\n", 1, ":2: nothing to undo in Untitled-1\n"},
+        {"document 10x10\nplay Top=1\nredo\n", 1, ":3: nothing to redo in Untitled-1\n"},
+        {"document 10x10\nplay Top=1\nundo\nundo\nplay Top=1\n", 1, ":4: nothing to undo in Untitled-1\n"},
+        {"document 10x10\nplay Top=1\nundo all\n", 2, ":3: undo takes nothing after it\n"},
+        {"document 10x10\nplay Top=1\nredo 2\n", 2, ":3: redo takes nothing after it\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = WriteTemp("nothing", c.steps);
+        const Outcome outcome = Kestrow({"session", "--json", file});
+        EXPECT_EQ(outcome.exit, c.exit) << c.steps;
+        EXPECT_EQ(outcome.err, "kestrow: " + file + c.said) << c.steps;
+        if (c.exit == 2) {
+            EXPECT_EQ(outcome.out, "") << c.steps;
+            continue;
+        }
+        // The session went on to its last step.
+        const auto runs = nlohmann::json::parse(outcome.out);
+        ASSERT_FALSE(runs.empty()) << c.steps;
+        EXPECT_EQ(runs.back()["document"]["height"], 11) << c.steps;
+    }
 }
 
 #endif

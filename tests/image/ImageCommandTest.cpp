@@ -351,5 +351,55 @@ TEST_F(ImageCommand, BadSessionStepsNameTheirLine)
     }
 }
 
+// undo and redo in a session bring back the very pixels of each point in
+// the document's history; a failed command leaves them and adds no state.
+TEST_F(ImageCommand, SessionUndoAndRedoRestoreThePixelsExactly)
+{
+    const vips::VImage photo = Numbered(4, 3, 3);
+    const std::string input = Path("photo.png");
+    photo.write_to_file(input.c_str());
+    // The photo with margins of `fill` on the canvas: left, top, width, height.
+    const auto framed = [&](int left, int top, int width, int height, std::vector<double> fill) {
+        return photo.embed(left, top, width, height,
+                           vips::VImage::option()->set("extend", VIPS_EXTEND_BACKGROUND)->set("background", fill));
+    };
+    const std::vector<double> white{255, 255, 255}, red{255, 0, 0};
+    struct Case {
+        const char* steps;
+        vips::VImage expected;
+        int exit;
+    };
+    const Case cases[] = {
+        {"play Top=1\nplay Left=2\nundo\n", framed(0, 1, 4, 4, white), 0},
+        {"play Top=1\nplay Left=2\nundo\nredo\n", framed(2, 1, 6, 4, white), 0},
+        {"play Top=1\nplay Left=2\nundo\nundo\n", photo, 0},
+        {"play Top=1\nplay Left=2\nundo\nundo\nredo\n", framed(0, 1, 4, 4, white), 0},
+        // The refused command changes nothing, and the undo after it takes back Top=1.
+        {"play Top=1\nplay Top=2 Left=-5000\n", framed(0, 1, 4, 4, white), 1},
+        {"play Top=1\nplay Top=2 Left=-5000\nundo\n", photo, 1},
+        // A new command after an undo: nothing left to redo, the session goes on.
+        {"play Top=1\nundo\nplay Left=1\nredo\n", framed(1, 0, 5, 3, white), 1},
+        // The fill chosen last stays chosen through an undo, and a redo brings
+        // back the pixels as they were made.
+        {"play Top=1\nfill red\nundo\nplay Left=1\n", framed(1, 0, 5, 3, red), 0},
+        {"play Top=1\nfill red\nundo\nredo\n", framed(0, 1, 4, 4, white), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        const std::string output = Path("out.png");
+        std::remove(output.c_str());
+        const std::string session = Path("steps.session");
+        std::ofstream(session, std::ios::trunc) << "open \"" << input << "\"\n" << c.steps << "save \"" << output << "\"\n";
+        const Outcome run = Run({"session", session});
+        EXPECT_EQ(run.exit, c.exit) << run.err;
+        const vips::VImage saved = Load(output);
+        EXPECT_EQ(saved.width(), c.expected.width());
+        EXPECT_EQ(saved.height(), c.expected.height());
+        // The cases after this one still run when its size is wrong.
+        if (saved.width() == c.expected.width() && saved.height() == c.expected.height())
+            EXPECT_EQ(Samples(saved), Samples(c.expected));
+    }
+}
+
 }  // namespace
 }  // namespace kestrow::test
