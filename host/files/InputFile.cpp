@@ -57,18 +57,24 @@ std::string LimitText(size_t limit)
     return std::to_string(limit) + " bytes";
 }
 
-InputFile ReadInputFile(const std::string& path, size_t limit)
+std::string InputFileProblem(const std::string& path)
 {
-    if (path == "-") return ReadStream(stdin, limit);
-    if (path.empty()) return {std::nullopt, "no file name given"};
-    // The kind is known before opening: opening a pipe would wait for a writer.
+    if (path.empty()) return "no file name given";
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     // In the same words on every system.
-    if (status.type() == fs::file_type::not_found) return {std::nullopt, "no such file or directory"};
-    if (error) return {std::nullopt, SystemReason(error)};
-    const std::string refused = RefusedKind(status.type());
-    if (!refused.empty()) return {std::nullopt, refused};
+    if (status.type() == fs::file_type::not_found) return "no such file or directory";
+    if (error) return SystemReason(error);
+    return RefusedKind(status.type());
+}
+
+InputFile ReadInputFile(const std::string& path, size_t limit)
+{
+    if (path == "-") return ReadStream(stdin, limit);
+    // The kind is known before opening: opening a pipe would wait for a writer.
+    const std::string problem = InputFileProblem(path);
+    if (!problem.empty()) return {std::nullopt, problem};
+    std::error_code error;
     const uintmax_t size = fs::file_size(path, error);
     if (!error && size > limit) return {std::nullopt, "larger than " + LimitText(limit)};
 

@@ -239,13 +239,25 @@ TEST_F(ImageCommand, BadInputsAreRefusedInOneLineAndNothingIsWritten)
     vips::VImage::black(300001, 1).write_to_file(huge.c_str());
     const std::string big = Path("big.png");
     vips::VImage::black(100, 100).write_to_file(big.c_str());
+    // Refused as other inputs are, before libvips opens them; a pipe is never
+    // waited on.
+    const std::string folder = Path("folder.png");
+    std::filesystem::create_directory(folder);
+    const std::string pipe = Path("pipe.png");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> args;
-        const char* named;
+        std::string named;
     };
     const Case cases[] = {
         {{"play", "--open", text, "--save", Path("out.png"), "Top=1"}, "notes.png"},
-        {{"play", "--open", Path("missing.png"), "--save", Path("out.png"), "Top=1"}, "missing.png"},
+        {{"play", "--open", Path("missing.png"), "--save", Path("out.png"), "Top=1"},
+         "cannot read " + Path("missing.png") + ": no such file or directory"},
+        {{"play", "--open", folder, "--save", Path("out.png"), "Top=1"}, "cannot read " + folder + ": a folder, not a file"},
+        {{"play", "--open", pipe, "--save", Path("out.png"), "Top=1"},
+         "cannot read " + pipe + ": a pipe, not a regular file"},
+        {{"play", "--open", "/dev/zero", "--save", Path("out.png"), "Top=1"},
+         "cannot read /dev/zero: a device, not a regular file"},
         {{"play", "--open", truncated, "--save", Path("out.png"), "Top=1"}, "cut.png"},
         {{"play", "--open", huge, "--save", Path("out.png"), "Top=1"}, "300000"},
         {{"play", "--open", big, "--max-pixels", "9999", "--save", Path("out.png"), "Top=1"}, "--max-pixels"},
@@ -260,7 +272,8 @@ TEST_F(ImageCommand, BadInputsAreRefusedInOneLineAndNothingIsWritten)
         EXPECT_EQ(run.err.rfind("kestrow: ", 0), 0u) << run.err;
         EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
     }
-    EXPECT_EQ(Files(), (std::vector<std::string>{"big.png", "cut.png", "huge.png", "notes.png"}));
+    EXPECT_EQ(Files(),
+              (std::vector<std::string>{"big.png", "cut.png", "folder.png", "huge.png", "notes.png", "pipe.png"}));
 }
 
 TEST_F(ImageCommand, AnExistingFileIsReplacedOnlyWithOverwrite)
