@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -64,36 +65,62 @@ protected:
     std::string folder_;
 };
 
+// The same margins through the vips command give the same decoded pixels:
+// RGB, RGBA and 16-bit grey, with colours, white, transparent (which gives
+// an image without alpha an alpha band first), the edge and the mirror.
 TEST_F(ImageCommand, MarginsInPixelsMatchVipsEmbedExactly)
 {
-    const std::string input = Path("photo.png");
-    Numbered(7, 5, 3).write_to_file(input.c_str());
+    const vips::VImage grey16 = (Numbered(7, 5, 1, VIPS_FORMAT_DOUBLE) * 1800)
+                                    .cast(VIPS_FORMAT_USHORT)
+                                    .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_GREY16));
     struct Case {
+        const char* name;
+        vips::VImage image;
         const char* fill;
+        const char* alpha;   // the opaque alpha vips bandjoin_const adds first; null: none added
         const char* extend;  // the same fill in the words of vips embed
     };
     const Case cases[] = {
-        {"#102030", "--extend background --background '16 32 48'"},
-        {"edge", "--extend copy"},
-        {"mirror", "--extend mirror"},
+        {"rgb", Numbered(7, 5, 3), "#102030", nullptr, "--extend background --background '16 32 48'"},
+        {"rgb", Numbered(7, 5, 3), "white", nullptr, "--extend background --background '255 255 255'"},
+        {"rgb", Numbered(7, 5, 3), "transparent", "255", "--extend background --background '0 0 0 0'"},
+        {"rgb", Numbered(7, 5, 3), "edge", nullptr, "--extend copy"},
+        {"rgb", Numbered(7, 5, 3), "mirror", nullptr, "--extend mirror"},
+        {"rgba", Numbered(7, 5, 4), "white", nullptr, "--extend background --background '255 255 255 255'"},
+        {"rgba", Numbered(7, 5, 4), "transparent", nullptr, "--extend background --background '0 0 0 0'"},
+        {"grey16", grey16, "white", nullptr, "--extend background --background 65535"},
+        {"grey16", grey16, "transparent", "65535", "--extend background --background '0 0'"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.fill);
-        const std::string framed = Path(std::string("framed-") + c.fill + ".png");
+        const std::string name = std::string(c.name) + "-" + (c.fill[0] == '#' ? c.fill + 1 : c.fill);
+        SCOPED_TRACE(name);
+        const std::string input = Path(name + ".png");
+        c.image.write_to_file(input.c_str());
+        const std::string framed = Path(name + "-framed.png");
         const Outcome run = Run({"play", "--open", input, "--save", framed, "--fill", c.fill, "Top=3", "Left=1",
                                  "Btom=2", "Rght=4"});
         ASSERT_EQ(run.exit, 0) << run.err;
         EXPECT_EQ(run.err, "");
 
         // The same margins through the vips command: 1 + 7 + 4 wide, 3 + 5 + 2 high.
-        const std::string reference = Path(std::string("reference-") + c.fill + ".png");
+        std::string embedded = input;
+        if (c.alpha) {
+            embedded = Path(name + "-alpha.v");
+            const std::string line =
+                Quote(KESTROW_VIPS_TOOL) + " bandjoin_const " + Quote(input) + " " + Quote(embedded) + " " + c.alpha;
+            ASSERT_EQ(RunShell(line), 0) << line;
+        }
+        const std::string reference = Path(name + "-reference.png");
         const std::string line =
-            Quote(KESTROW_VIPS_TOOL) + " embed " + Quote(input) + " " + Quote(reference) + " 1 3 12 10 " + c.extend;
+            Quote(KESTROW_VIPS_TOOL) + " embed " + Quote(embedded) + " " + Quote(reference) + " 1 3 12 10 " + c.extend;
         ASSERT_EQ(RunShell(line), 0) << line;
         const vips::VImage saved = Load(framed);
+        const vips::VImage expected = Load(reference);
         ASSERT_EQ(saved.width(), 12);
         ASSERT_EQ(saved.height(), 10);
-        EXPECT_EQ(Samples(saved), Samples(Load(reference)));
+        EXPECT_EQ(saved.bands(), expected.bands());
+        EXPECT_EQ(saved.format(), expected.format());
+        EXPECT_EQ(Samples(saved), Samples(expected));
     }
 }
 
@@ -409,8 +436,145 @@ TEST_F(ImageCommand, SessionUndoAndRedoRestoreThePixelsExactly)
         EXPECT_EQ(saved.width(), c.expected.width());
         EXPECT_EQ(saved.height(), c.expected.height());
         // The cases after this one still run when its size is wrong.
-        if (saved.width() == c.expected.width() && saved.height() == c.expected.height())
+        if (saved.width() == c.expected.width() && saved.height() == c.expected.height()) {
             EXPECT_EQ(Samples(saved), Samples(c.expected));
+        }
+    }
+}
+
+// GIF and HEIF files are read where this libvips reads them: the saved
+// canvas holds the pixels libvips decodes from the file, below the margin.
+TEST_F(ImageCommand, GifAndHeifFilesAreRead)
+{
+    struct Case {
+        const char* name;
+        const char* saver;  // the libvips operation that makes the file here
+        const char* loader;
+    };
+    const Case cases[] = {{"photo.gif", "gifsave", "gifload"}, {"photo.avif", "heifsave", "heifload"}};
+    std::vector<std::string> missing;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (vips_type_find("VipsOperation", c.loader) == 0) {
+            missing.push_back(std::string(c.loader) + " (no loader in this libvips)");
+            continue;
+        }
+        // Few colours, so that a palette holds them all.
+        const vips::VImage image =
+            (Numbered(16, 8, 3, VIPS_FORMAT_DOUBLE) > 190).ifthenelse(std::vector<double>{200, 40, 10},
+                                                                        std::vector<double>{10, 90, 220});
+        const std::string input = Path(c.name);
+        try {
+            image.cast(VIPS_FORMAT_UCHAR).write_to_file(input.c_str());
+        } catch (const vips::VError& error) {
+            missing.push_back(std::string(c.saver) + " to make the file (" + error.what() + ")");
+            continue;
+        }
+        const vips::VImage decoded = Load(input);
+        const Outcome run = Run({"play", "--open", input, "--save", Path(std::string(c.name) + ".png"), "--fill",
+                                 "#00ff00", "Top=2"});
+        ASSERT_EQ(run.exit, 0) << run.err;
+        const vips::VImage saved = Load(Path(std::string(c.name) + ".png"));
+        ASSERT_EQ(saved.width(), 16);
+        ASSERT_EQ(saved.height(), 10);
+        ASSERT_EQ(saved.bands(), decoded.bands());
+        EXPECT_EQ(Samples(saved.extract_area(0, 2, 16, 8)), Samples(decoded));
+        std::vector<double> green{0, 255, 0};
+        if (decoded.bands() == 4) green.push_back(255);
+        EXPECT_EQ(PixelAt(saved, 5, 1), green);
+    }
+    if (!missing.empty()) {
+        std::string said;
+        for (const auto& what : missing) said += (said.empty() ? "" : "; ") + what;
+        GTEST_SKIP() << "not tested here: " << said;
+    }
+}
+
+// JPEG and WebP hold 8 bits a channel: a 16-bit image is saved with the high
+// byte of each value, as editors do; never clipped to full ink or white, nor
+// lost to black.
+TEST_F(ImageCommand, SixteenBitImagesSavedAsJpegOrWebpKeepTheirHighByte)
+{
+    struct Case {
+        const char* input;
+        const char* output;
+        VipsInterpretation space;
+        int bands;
+        std::vector<double> fill;  // #808080 in the image's space, in 8 bits
+        double tolerance;          // what the lossy format may change (WebP keeps colour coarsely)
+    };
+    const Case cases[] = {
+        {"rgb16.png", "rgb16.jpg", VIPS_INTERPRETATION_RGB16, 3, {128, 128, 128}, 1},
+        {"grey16.png", "grey16.jpg", VIPS_INTERPRETATION_GREY16, 1, {128}, 1},
+        {"cmyk16.tif", "cmyk16.jpg", VIPS_INTERPRETATION_CMYK, 4, {0, 0, 0, 127}, 1},
+        {"rgb16-for-webp.png", "rgb16.webp", VIPS_INTERPRETATION_RGB16, 3, {128, 128, 128}, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        // Flat 8 x 8 blocks, which a lossy file at quality 100 keeps nearly exact.
+        const vips::VImage blocks = Numbered(2, 2, c.bands, VIPS_FORMAT_DOUBLE).zoom(8, 8);
+        const vips::VImage image = (blocks * 3700 + 300)
+                                       .cast(VIPS_FORMAT_USHORT)
+                                       .copy(vips::VImage::option()->set("interpretation", c.space));
+        const std::string input = Path(c.input);
+        image.write_to_file(input.c_str());
+        const std::string output = Path(c.output);
+        const Outcome run =
+            Run({"play", "--open", input, "--save", output, "--quality", "100", "--fill", "#808080", "Top=8"});
+        ASSERT_EQ(run.exit, 0) << run.err;
+        const vips::VImage saved = Load(output);
+        EXPECT_EQ(saved.format(), VIPS_FORMAT_UCHAR);
+        ASSERT_EQ(saved.bands(), c.bands);
+        ASSERT_EQ(saved.height(), 24);
+        const std::vector<double> expected = Samples(image >> 8);
+        const std::vector<double> body = Samples(saved.extract_area(0, 8, 16, 16));
+        ASSERT_EQ(body.size(), expected.size());
+        size_t wrong = 0;
+        for (size_t i = 0; i < body.size(); ++i) {
+            if (std::abs(body[i] - expected[i]) <= c.tolerance) continue;
+            if (++wrong <= 3) ADD_FAILURE() << "sample " << i << ": " << body[i] << ", not " << expected[i];
+        }
+        EXPECT_EQ(wrong, 0u);
+        const std::vector<double> margin = PixelAt(saved, 4, 4);
+        for (int band = 0; band < c.bands; ++band) EXPECT_NEAR(margin[band], c.fill[band], c.tolerance) << "band " << band;
+    }
+}
+
+// A CMYK JPEG stays CMYK, and a colour fill is converted into CMYK ink.
+TEST_F(ImageCommand, CmykJpegsStayCmykWithTheFillInInk)
+{
+    const std::string input = Path("cmyk.jpg");
+    const vips::VImage ink = vips::VImage::black(16, 16).new_from_image(std::vector<double>{20, 60, 100, 140}).copy(
+        vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_CMYK));
+    ink.cast(VIPS_FORMAT_UCHAR).write_to_file(input.c_str(), vips::VImage::option()->set("Q", 100));
+    const vips::VImage decoded = Load(input);
+    ASSERT_EQ(decoded.interpretation(), VIPS_INTERPRETATION_CMYK);
+    struct Case {
+        const char* fill;
+        std::vector<double> ink;  // C, M, Y, K
+    };
+    const Case cases[] = {
+        {"#ff0000", {0, 255, 255, 0}},
+        {"navy", {255, 255, 0, 127}},
+        {"white", {0, 0, 0, 0}},
+        {"black", {0, 0, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fill);
+        const std::string output = Path(std::string("out-") + c.fill + ".jpg");
+        const Outcome run = Run({"play", "--open", input, "--save", output, "--quality", "100", "--fill", c.fill, "Top=16"});
+        ASSERT_EQ(run.exit, 0) << run.err;
+        const vips::VImage saved = Load(output);
+        ASSERT_EQ(saved.interpretation(), VIPS_INTERPRETATION_CMYK);
+        ASSERT_EQ(saved.bands(), 4);
+        ASSERT_EQ(saved.height(), 32);
+        const std::vector<double> margin = PixelAt(saved, 8, 4);
+        const std::vector<double> photo = PixelAt(saved, 8, 24);
+        const std::vector<double> original = PixelAt(decoded, 8, 8);
+        for (size_t band = 0; band < 4; ++band) {
+            EXPECT_NEAR(margin[band], c.ink[band], 1) << "band " << band;
+            EXPECT_NEAR(photo[band], original[band], 1) << "band " << band;
+        }
     }
 }
 
