@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using kestrow::files::InputFile;
+using kestrow::files::InputFileProblem;
 using kestrow::files::ReadInputFile;
 
 class InputFileRead : public ::testing::Test {
@@ -58,6 +59,8 @@ TEST_F(InputFileRead, ReadsRegularFilesWholeUpToTheLimit)
     ASSERT_TRUE(empty.bytes) << empty.error;
     EXPECT_TRUE(empty.bytes->empty());
 
+    EXPECT_EQ(InputFileProblem(Write("regular", "x")), "");
+
     const InputFile exact = ReadInputFile(Sized("exact", 4096), 4096);
     ASSERT_TRUE(exact.bytes) << exact.error;
     EXPECT_EQ(exact.bytes->size(), 4096u);
@@ -89,6 +92,10 @@ TEST_F(InputFileRead, RefusesWhatIsNoRegularFileOrTooLargeWithTheReason)
         const InputFile file = ReadInputFile(c.path, c.limit);
         EXPECT_FALSE(file.bytes) << c.path;
         EXPECT_EQ(file.error, c.reason) << c.path;
+        // Looked at without reading it, as images are, a file of any size is
+        // one to read; anything else is refused in the same words.
+        const bool wrongKind = std::string(c.reason).rfind("larger than", 0) != 0;
+        EXPECT_EQ(InputFileProblem(c.path), wrongKind ? c.reason : "") << c.path;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.path;
     }
 }
