@@ -93,9 +93,12 @@ TEST_F(InputFileRead, RefusesWhatIsNoRegularFileOrTooLargeWithTheReason)
         EXPECT_FALSE(file.bytes) << c.path;
         EXPECT_EQ(file.error, c.reason) << c.path;
         // Looked at without reading it, as images are, a file of any size is
-        // one to read; anything else is refused in the same words.
-        const bool wrongKind = std::string(c.reason).rfind("larger than", 0) != 0;
-        EXPECT_EQ(InputFileProblem(c.path), wrongKind ? c.reason : "") << c.path;
+        // one to read; anything else is refused in the same words, but for
+        // the hint to read standard input instead, which images cannot.
+        std::string looked = c.reason;
+        if (looked.rfind("larger than", 0) == 0) looked.clear();
+        if (const size_t hint = looked.find(" (give - "); hint != std::string::npos) looked.resize(hint);
+        EXPECT_EQ(InputFileProblem(c.path), looked) << c.path;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.path;
     }
 }

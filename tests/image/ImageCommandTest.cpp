@@ -282,7 +282,7 @@ TEST_F(ImageCommand, BadInputsAreRefusedInOneLineAndNothingIsWritten)
          "cannot read " + Path("missing.png") + ": no such file or directory"},
         {{"play", "--open", folder, "--save", Path("out.png"), "Top=1"}, "cannot read " + folder + ": a folder, not a file"},
         {{"play", "--open", pipe, "--save", Path("out.png"), "Top=1"},
-         "cannot read " + pipe + ": a pipe, not a regular file"},
+         "cannot read " + pipe + ": a pipe, not a regular file\n"},
         {{"play", "--open", "/dev/zero", "--save", Path("out.png"), "Top=1"},
          "cannot read /dev/zero: a device, not a regular file"},
         {{"play", "--open", truncated, "--save", Path("out.png"), "Top=1"}, "cut.png"},
