@@ -95,6 +95,16 @@ void ImageDocuments::SetFill(host::Editor& editor, const std::string& fill)
     const auto* canvas = document ? dynamic_cast<const host::PixelCanvas*>(document->Image().get()) : nullptr;
     if (!canvas) throw UsageError("fill needs a document opened from an image file");
     document->SetImage(canvas->WithFill(canvasFill));
+    fills_[document->Id()] = fill;
+}
+
+void ImageDocuments::KeepFill(host::Editor& editor)
+{
+    host::Document* document = editor.TargetDocument();
+    const auto fill = document ? fills_.find(document->Id()) : fills_.end();
+    if (fill == fills_.end()) return;
+    const auto* canvas = dynamic_cast<const host::PixelCanvas*>(document->Image().get());
+    if (canvas) document->SetImage(canvas->WithFill(ReadFill(fill->second)));
 }
 
 void ImageDocuments::CheckOutput(const std::string& path) const
@@ -144,6 +154,7 @@ int ImageDocuments::Save(host::Editor& editor, const std::string& path, const st
 
 void ImageDocuments::Open(host::Editor&, const std::string&, const std::string&) { RefuseWithoutImages("--open"); }
 void ImageDocuments::SetFill(host::Editor&, const std::string&) { RefuseWithoutImages("fill"); }
+void ImageDocuments::KeepFill(host::Editor&) {}
 void ImageDocuments::CheckOutput(const std::string&) const { RefuseWithoutImages("--save"); }
 int ImageDocuments::Save(host::Editor&, const std::string&, const std::string&, std::ostream&)
 {

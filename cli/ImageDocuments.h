@@ -44,6 +44,9 @@ public:
     // Changes the target document's fill for the canvas changes to come.
     // Throws UsageError for a bad fill or a target without pixels.
     void SetFill(host::Editor& editor, const std::string& fill);
+    // After an undo or a redo, which bring back pixels made with an earlier
+    // fill: the target's changes to come use the fill set last again.
+    void KeepFill(host::Editor& editor);
     // Refuses early (UsageError) an output that cannot be saved as asked:
     // an unknown extension, or an existing file without --overwrite.
     void CheckOutput(const std::string& path) const;
@@ -54,6 +57,7 @@ public:
 private:
     ImageOptions options_;
     std::map<int32_t, std::string> sources_;  // the file each document was opened from, by id
+    std::map<int32_t, std::string> fills_;    // the fill each document was given last, by id
 };
 
 }  // namespace kestrow::cli

@@ -95,8 +95,14 @@ std::string ReadStep(const std::vector<std::string>& words, const ItemTerms* ter
         step.argument = words[1];
         return "";
     }
+    for (auto [name, kind] : {std::pair{"undo", SessionStep::Kind::Undo}, std::pair{"redo", SessionStep::Kind::Redo}}) {
+        if (command != name) continue;
+        if (words.size() != 1) return command + " takes nothing after it";
+        step.kind = kind;
+        return "";
+    }
     if (command == "end") return "end without a dialog block";
-    return "unknown step " + Echo(command) + " (expected document, play, dialog, call, open, fill or save)";
+    return "unknown step " + Echo(command) + " (expected document, play, dialog, call, open, fill, save, undo or redo)";
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 //   open "my photo.jpg"        # an image file as the new target document
 //   fill #ffffff               # the target's fill for the changes to come
 //   save framed.png            # the target's pixels to a file
+//   undo                       # takes back the target's latest history state
+//   redo                       # puts back the state undo took back last
 //
 // Words are separated by blanks; a double-quoted part may hold blanks, and
 // \" and \\ inside quotes stand for a quote and a backslash. A word that
@@ -32,7 +34,7 @@
 namespace kestrow::cli {
 
 struct SessionStep {
-    enum class Kind { Document, Play, Call, Dialog, Open, Fill, Save };
+    enum class Kind { Document, Play, Call, Dialog, Open, Fill, Save, Undo, Redo };
     Kind kind;
     int line;
     host::DocumentSize document;             // Document

@@ -5,6 +5,7 @@
 #include "DialogRun.h"
 #include "ImageDocuments.h"
 #include "ItemChecks.h"
+#include "ItemParser.h"
 #include "ReportJson.h"
 #include "ReportText.h"
 #include "RunSupport.h"
@@ -86,6 +87,30 @@ std::vector<bool> ReadActionFiles(SessionParse& script, const std::string& name,
     return later;
 }
 
+// Takes back (undo) or puts back (redo) a history state of the target
+// document, and says so on `out` unless the report is JSON. Nothing to take
+// back or put back is a failed step: one line on `err` and 1; the session
+// goes on.
+int StepHistory(host::Editor& editor, SessionStep::Kind kind, const std::string& context, bool json)
+{
+    const bool undo = kind == SessionStep::Kind::Undo;
+    const char* const name = undo ? "undo" : "redo";
+    host::Document* document = editor.TargetDocument();
+    if (!document) {
+        std::cerr << "kestrow: " << context << "nothing to " << name << ": no document is open\n";
+        return 1;
+    }
+    if (!(undo ? document->UndoState() : document->RedoState())) {
+        std::cerr << "kestrow: " << context << "nothing to " << name << " in " << document->Title() << "\n";
+        return 1;
+    }
+    if (json) return 0;
+    const host::HistoryState& state = undo ? document->Undone().back() : document->History().back();
+    std::cout << name << " \"" << state.name << "\"\n  document " << document->Width() << " x " << document->Height()
+              << " pixels at " << FormatNumber(document->Resolution()) << " ppi\n";
+    return 0;
+}
+
 int RunSession(const SessionArguments& arguments)
 {
     const std::string name = ScriptSourceName(arguments.file);
@@ -134,6 +159,11 @@ int RunSession(const SessionArguments& arguments)
             }
             continue;
         }
+        if (step.kind == SessionStep::Kind::Undo || step.kind == SessionStep::Kind::Redo) {
+            exitStatus = std::max(exitStatus, StepHistory(editor, step.kind, context, arguments.run.json));
+            images.KeepFill(editor);
+            continue;
+        }
         if (step.kind == SessionStep::Kind::Save) {
             exitStatus = std::max(exitStatus, images.Save(editor, step.argument, context, std::cerr));
             continue;
@@ -177,6 +207,17 @@ void AddSessionCommand(CLI::App& command, int& exitStatus)
     AddStrictOption(command, arguments->strict);
     command.add_option("file", arguments->file, "The session file, or - for standard input")->required();
     AddImageOptions(command, arguments->image, false);
+    command.footer("Steps, one a line (# starts a comment; double quotes group words with blanks):\n"
+                   "  document WxH[@PPI]      a new target document\n"
+                   "  play [--empty | --action FILE] [--record FILE] [ITEM ...]\n"
+                   "  dialog [...] ... end    a run with the dialog, played by the steps up to end\n"
+                   "  call CALLER SELECTOR    any caller and selector\n"
+                   "  open FILE               an image file as the new target document\n"
+                   "  fill FILL               the target's fill for the changes to come\n"
+                   "  save FILE               the target's pixels to a file\n"
+                   "  undo                    take back the target's latest history state (size, place, pixels)\n"
+                   "  redo                    put back the state undone last; a new command drops it\n"
+                   "Nothing to undo or redo fails that step (exit status 1) and the session goes on.");
     command.callback([arguments, &exitStatus] { exitStatus = RunSession(*arguments); });
 }
 

@@ -45,4 +45,32 @@ void Document::TakeBack(const CanvasChange& change)
     }
 }
 
+void Document::AddHistoryState(HistoryState state)
+{
+    history_.push_back(std::move(state));
+    undone_.clear();
+}
+
+bool Document::UndoState()
+{
+    if (history_.empty()) return false;
+    HistoryState state = std::move(history_.back());
+    history_.pop_back();
+    for (auto change = state.changes.rbegin(); change != state.changes.rend(); ++change) TakeBack(*change);
+    undone_.push_back(std::move(state));
+    return true;
+}
+
+bool Document::RedoState()
+{
+    if (undone_.empty()) return false;
+    HistoryState state = std::move(undone_.back());
+    undone_.pop_back();
+    for (const CanvasChange& change : state.changes) Apply(change);
+    // The pixels the state ended with, not new ones made with today's fill.
+    if (state.image) image_ = state.image;
+    history_.push_back(std::move(state));
+    return true;
+}
+
 }  // namespace kestrow::host

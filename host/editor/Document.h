@@ -59,7 +59,17 @@ public:
     // Takes back `change`, the latest one applied and not yet taken back: the
     // size and the image's place as they were, and the very pixels from before.
     void TakeBack(const CanvasChange& change);
-    void AddHistoryState(HistoryState state) { history_.push_back(std::move(state)); }
+    // A new state drops the states undone before it, as editors do.
+    void AddHistoryState(HistoryState state);
+
+    // Takes back the latest history state: the size, the image's place and
+    // the pixels as they were before it. False when there is none.
+    bool UndoState();
+    // Puts back the state taken back last, with the very pixels it ended
+    // with. False when there is none.
+    bool RedoState();
+    // The states taken back that RedoState can put back, the next one last.
+    const std::vector<HistoryState>& Undone() const { return undone_; }
 
 private:
     int32_t id_;
@@ -71,6 +81,7 @@ private:
     std::shared_ptr<const DocumentImage> image_;
     std::vector<std::shared_ptr<const DocumentImage>> imagesBefore_;  // one per change applied, for TakeBack
     std::vector<HistoryState> history_;
+    std::vector<HistoryState> undone_;
 };
 
 }  // namespace kestrow::host

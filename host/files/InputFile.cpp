@@ -18,15 +18,18 @@ struct FileClose {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// Why a file of this kind is not read; empty for a regular file.
-std::string RefusedKind(fs::file_type type)
+// Why a file of this kind is not read; empty for a regular file. A pipe's
+// reason says how to read one where standard input can be read instead.
+std::string RefusedKind(fs::file_type type, bool standardInputRead)
 {
     switch (type) {
     case fs::file_type::regular: return "";
     case fs::file_type::directory: return "a folder, not a file";
     case fs::file_type::character:
     case fs::file_type::block: return "a device, not a regular file";
-    case fs::file_type::fifo: return "a pipe, not a regular file (give - to read standard input)";
+    case fs::file_type::fifo:
+        return standardInputRead ? "a pipe, not a regular file (give - to read standard input)"
+                                 : "a pipe, not a regular file";
     case fs::file_type::socket: return "a socket, not a regular file";
     default: return "not a regular file";
     }
@@ -49,6 +52,18 @@ InputFile ReadStream(std::FILE* stream, size_t limit)
     return {std::move(bytes), ""};
 }
 
+// What InputFileProblem says; `standardInputRead` as for RefusedKind.
+std::string LookAt(const std::string& path, bool standardInputRead)
+{
+    if (path.empty()) return "no file name given";
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    // In the same words on every system.
+    if (status.type() == fs::file_type::not_found) return "no such file or directory";
+    if (error) return SystemReason(error);
+    return RefusedKind(status.type(), standardInputRead);
+}
+
 }  // namespace
 
 std::string LimitText(size_t limit)
@@ -57,18 +72,15 @@ std::string LimitText(size_t limit)
     return std::to_string(limit) + " bytes";
 }
 
+std::string InputFileProblem(const std::string& path) { return LookAt(path, false); }
+
 InputFile ReadInputFile(const std::string& path, size_t limit)
 {
     if (path == "-") return ReadStream(stdin, limit);
-    if (path.empty()) return {std::nullopt, "no file name given"};
     // The kind is known before opening: opening a pipe would wait for a writer.
+    const std::string problem = LookAt(path, true);
+    if (!problem.empty()) return {std::nullopt, problem};
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    // In the same words on every system.
-    if (status.type() == fs::file_type::not_found) return {std::nullopt, "no such file or directory"};
-    if (error) return {std::nullopt, SystemReason(error)};
-    const std::string refused = RefusedKind(status.type());
-    if (!refused.empty()) return {std::nullopt, refused};
     const uintmax_t size = fs::file_size(path, error);
     if (!error && size > limit) return {std::nullopt, "larger than " + LimitText(limit)};
 

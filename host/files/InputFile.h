@@ -24,6 +24,13 @@ struct InputFile {
 // The whole file at `path`, or all of standard input for "-".
 InputFile ReadInputFile(const std::string& path, size_t limit);
 
+// Why the file at `path` is not one to read, found without opening it (a
+// pipe would wait for a writer): empty for a regular file; else the words
+// ReadInputFile uses ("no such file or directory", "a folder, not a file"),
+// but for the hint to give - for standard input, which such inputs do not
+// take. For inputs read elsewhere, in pieces, such as images.
+std::string InputFileProblem(const std::string& path);
+
 // "16 MiB", or a number of bytes where the limit is no whole number of MiB.
 std::string LimitText(size_t limit);
 

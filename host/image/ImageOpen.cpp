@@ -1,12 +1,16 @@
 #include "image/ImageOpen.h"
 
 #include "editor/Document.h"
+#include "files/InputFile.h"
+#include "files/SystemReason.h"
 #include "image/ImageError.h"
 #include "image/VipsStart.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstring>
-#include <fstream>
 
 namespace kestrow::host {
 namespace {
@@ -34,37 +38,92 @@ std::string FormatOfLoader(const std::string& loader)
     return "";
 }
 
+// An image file opened for reading once it has passed the checks every
+// input file passes (no folder, device or pipe). libvips reads it through
+// this descriptor, so what it reads is the file that was checked.
+class CheckedImageFile {
+public:
+    explicit CheckedImageFile(const std::string& path)
+    {
+        const std::string problem = files::InputFileProblem(path);
+        if (!problem.empty()) throw CannotRead(path, problem);
+        // Not blocking: should a pipe have taken the file's place meanwhile,
+        // opening it does not wait for a writer, and it is refused below.
+        descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (descriptor_ < 0) throw CannotRead(path, files::SystemReason(errno));
+        struct stat info;
+        if (::fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(descriptor_);
+            throw CannotRead(path, "not a regular file");
+        }
+    }
+    ~CheckedImageFile() { ::close(descriptor_); }
+    CheckedImageFile(const CheckedImageFile&) = delete;
+    CheckedImageFile& operator=(const CheckedImageFile&) = delete;
+
+    int Descriptor() const { return descriptor_; }
+
+private:
+    static ImageError CannotRead(const std::string& path, const std::string& why)
+    {
+        return ImageError(ImageError::Kind::BadInput, "cannot read " + path + ": " + why);
+    }
+
+    int descriptor_ = -1;
+};
+
+// The chunks a PNG may hold before its image data that are looked through
+// for pHYs: their headers only, 8 bytes each, so a file of endless small
+// chunks costs no more than this.
+constexpr int kMostPngChunksProbed = 4096;
+
+// Reads exactly `size` bytes at `offset`; false at the end or on an error.
+bool ReadAt(int descriptor, void* buffer, size_t size, off_t offset)
+{
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (size > 0) {
+        const ssize_t got = ::pread(descriptor, bytes, size, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        bytes += got;
+        size -= static_cast<size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
 // Whether a PNG file holds a pHYs chunk before its image data. libvips
 // reports 1 pixel per millimetre both for such a chunk and for none.
-bool PngStatesResolution(const std::string& path)
+bool PngStatesResolution(int descriptor)
 {
-    std::ifstream in(path, std::ios::binary);
-    char head[8];
-    if (!in.read(head, sizeof head)) return false;
-    for (;;) {
+    off_t offset = 8;  // past the signature
+    for (int chunks = 0; chunks < kMostPngChunksProbed; ++chunks) {
         unsigned char chunk[8];
-        if (!in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) return false;
+        if (!ReadAt(descriptor, chunk, sizeof chunk, offset)) return false;
         const uint32_t length = uint32_t(chunk[0]) << 24 | uint32_t(chunk[1]) << 16 | uint32_t(chunk[2]) << 8 | chunk[3];
         const std::string type(reinterpret_cast<const char*>(chunk) + 4, 4);
         if (type == "pHYs") return true;
         if (type == "IDAT" || type == "IEND") return false;
-        if (!in.seekg(std::streamoff(length) + 4, std::ios::cur)) return false;
+        offset += off_t(sizeof chunk) + off_t(length) + 4;  // the header, the data and the checksum
     }
+    return false;
 }
 
-double FileResolution(const vips::VImage& image, const std::string& format, const std::string& path)
+double FileResolution(const vips::VImage& image, const std::string& format, int descriptor)
 {
     const double ppi = image.xres() * kMillimetresPerInch;
     // libvips's 1 pixel per millimetre is also what it says when a file states nothing.
-    const bool stated = format == "png" ? PngStatesResolution(path)
+    const bool stated = format == "png" ? PngStatesResolution(descriptor)
                                         : image.xres() != 1.0 || image.get_typeof("resolution-unit") != 0;
     if (!stated || !(ppi >= kMinResolution && ppi <= kMaxResolution)) return 72.0;
     return ppi;
 }
 
-vips::VImage LoadHeader(const std::string& path)
+// The image's header, read through a source of its own (libvips keeps a
+// duplicate of the descriptor for decoding the pixels later).
+vips::VImage LoadHeader(const CheckedImageFile& file)
 {
-    vips::VSource source = vips::VSource::new_from_file(path.c_str());
+    vips::VSource source = vips::VSource::new_from_descriptor(file.Descriptor());
     return vips::VImage::new_from_source(source, "", vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_ERROR));
 }
 
@@ -73,13 +132,10 @@ vips::VImage LoadHeader(const std::string& path)
 OpenedImage OpenImage(const std::string& path, const OpenOptions& options)
 {
     StartVips();
-    {
-        std::ifstream probe(path, std::ios::binary);
-        if (!probe) throw BadInput(path, std::string("cannot read: ") + std::strerror(errno));
-    }
+    const CheckedImageFile file(path);
     vips::VImage image;
     try {
-        image = LoadHeader(path);
+        image = LoadHeader(file);
     } catch (const vips::VError& error) {
         vips_error_clear();
         throw BadInput(path, "not an image kestrow reads (PNG, JPEG, TIFF, WebP, GIF, HEIF): " + FirstLine(error.what()));
@@ -98,7 +154,7 @@ OpenedImage OpenImage(const std::string& path, const OpenOptions& options)
         throw BadInput(path, std::to_string(width) + "x" + std::to_string(height) + " pixels is more than the " +
                                  std::to_string(options.maxPixels) + " pixels allowed (--max-pixels)");
 
-    OpenedImage opened{image.autorot(), FileResolution(image, format, path), format};
+    OpenedImage opened{image.autorot(), FileResolution(image, format, file.Descriptor()), format};
     if (options.ppi) opened.ppi = *options.ppi;
     return opened;
 }
@@ -107,8 +163,11 @@ std::string DecodeProblem(const std::string& path)
 {
     StartVips();
     try {
-        (void)LoadHeader(path).avg();
+        const CheckedImageFile file(path);
+        (void)LoadHeader(file).avg();
         return "";
+    } catch (const ImageError& error) {
+        return error.what();
     } catch (const vips::VError& error) {
         vips_error_clear();
         return FirstLine(error.what());

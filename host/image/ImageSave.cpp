@@ -100,6 +100,15 @@ std::string SaveFormatOf(const std::string& path)
     return "";
 }
 
+vips::VImage InFormatDepth(const vips::VImage& image, const std::string& format)
+{
+    if ((format != "jpeg" && format != "webp") || image.format() != VIPS_FORMAT_USHORT) return image;
+    VipsInterpretation space = image.interpretation();
+    if (space == VIPS_INTERPRETATION_RGB16) space = VIPS_INTERPRETATION_sRGB;
+    if (space == VIPS_INTERPRETATION_GREY16) space = VIPS_INTERPRETATION_B_W;
+    return (image >> 8).cast(VIPS_FORMAT_UCHAR).copy(vips::VImage::option()->set("interpretation", space));
+}
+
 void SaveImage(const vips::VImage& image, const std::string& path, const SaveOptions& options)
 {
     StartVips();
@@ -116,7 +125,7 @@ void SaveImage(const vips::VImage& image, const std::string& path, const SaveOpt
 
     TemporaryFile temporary(path);
     const double pixelsPerMillimetre = options.ppi / kMillimetresPerInch;
-    vips::VImage out = image.copy(vips::VImage::option()->set("xres", pixelsPerMillimetre)->set("yres", pixelsPerMillimetre));
+    vips::VImage out = InFormatDepth(image, format).copy(vips::VImage::option()->set("xres", pixelsPerMillimetre)->set("yres", pixelsPerMillimetre));
     auto* saveOptions = vips::VImage::option()->set("in", out)->set("filename", temporary.Path().c_str());
     if (options.quality && (format == "jpeg" || format == "webp")) saveOptions->set("Q", *options.quality);
     if (format == "tiff") saveOptions->set("resunit", VIPS_FOREIGN_TIFF_RESUNIT_INCH);

@@ -1,11 +1,12 @@
 // The built kestrow command, run as a process: its output, JSON and exit
 // status. Runs that need the real plug-in are compiled in when it is built.
+#include "CommandRunner.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #ifndef _WIN32
 #include <sys/stat.h>
-#include <sys/wait.h>
 #endif
 
 #include <algorithm>
@@ -20,98 +21,27 @@
 
 namespace {
 
-struct Outcome {
-    int exit = -1;
-    std::string out;
-    std::string err;
-};
-
-#ifdef _WIN32
-// cmd.exe runs the command line: each argument in double quotes, as the C
-// runtime splits them; the whole line in one more pair, which cmd.exe removes.
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "\"";
-    size_t backslashes = 0;
-    for (char c : text) {
-        if (c == '\\') {
-            ++backslashes;
-        } else {
-            if (c == '"') quoted.append(backslashes + 1, '\\');
-            backslashes = 0;
-        }
-        quoted += c;
-    }
-    return quoted.append(backslashes, '\\') + "\"";
-}
-const char* const kNoInput = "NUL";
-int RunShell(const std::string& line) { return std::system(("\"" + line + "\"").c_str()); }
-int ExitCode(int status) { return status; }
-#else
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-const char* const kNoInput = "/dev/null";
-int RunShell(const std::string& line) { return std::system(line.c_str()); }
-int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
-#endif
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A temporary file of the running test alone: ctest runs tests in parallel.
-std::string TempPath(const std::string& name)
-{
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return ::testing::TempDir() + test->test_suite_name() + "_" + test->name() + "_" + name;
-}
-
-std::string WriteTemp(const std::string& name, const std::string& text)
-{
-    const std::string path = TempPath(name);
-    std::ofstream(path) << text;
-    return path;
-}
+using kestrow::test::kNoInput;
+using kestrow::test::Lines;
+using kestrow::test::Outcome;
+using kestrow::test::Quote;
+using kestrow::test::ReadBytes;
+using kestrow::test::ReadFile;
+using kestrow::test::RunShell;
+using kestrow::test::TempPath;
+using kestrow::test::WriteBytes;
+using kestrow::test::WriteTemp;
 
 // Runs kestrow with `args`, its standard input read from the file `inputPath`.
 Outcome KestrowReading(const std::vector<std::string>& args, const std::string& inputPath)
 {
-    const std::string base = TempPath("kestrow_run");
-#ifdef _WIN32
-    std::string command = Quote(KESTROW_COMMAND);
-#else
-    // A command that hangs fails the test instead of stopping the suite.
-    std::string command = "timeout 120 " + Quote(KESTROW_COMMAND);
-#endif
-    for (const auto& arg : args) command += " " + Quote(arg);
-    command += " < " + (inputPath == kNoInput ? inputPath : Quote(inputPath));
-    command += " > " + Quote(base + ".out") + " 2> " + Quote(base + ".err");
-    Outcome outcome;
-    outcome.exit = ExitCode(RunShell(command));
-    outcome.out = ReadFile(base + ".out");
-    outcome.err = ReadFile(base + ".err");
-    return outcome;
+    return kestrow::test::RunLine(kestrow::test::CommandLine(KESTROW_COMMAND, args), TempPath("kestrow_run"), inputPath);
 }
 
 // Runs kestrow with `args`; `input`, when given, is its standard input.
 Outcome Kestrow(const std::vector<std::string>& args, const std::string& input = "")
 {
     return KestrowReading(args, input.empty() ? std::string(kNoInput) : WriteTemp("kestrow_stdin", input));
-}
-
-size_t Lines(const std::string& text)
-{
-    size_t count = 0;
-    for (char c : text) count += c == '\n';
-    return count;
 }
 
 // Bad command lines and files: exit 2, one line on stderr naming the fault,
@@ -144,21 +74,6 @@ TEST(KestrowCommand, BadArgumentsAndFilesExitWithTwoAndOneLine)
         EXPECT_NE(outcome.err.find(c.named), std::string::npos) << shown << outcome.err;
         EXPECT_TRUE(outcome.out.empty()) << shown << outcome.out;
     }
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string WriteBytes(const std::string& name, const std::string& bytes)
-{
-    const std::string path = TempPath(name);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    return path;
 }
 
 // Every subcommand that loads or reads a module checks the file first: a file
@@ -277,7 +192,7 @@ TEST(KestrowCommand, AModuleNamedWithoutAFolderIsTheOneInTheCurrentFolder)
     const int status = RunShell(cd + Quote(folder.string()) + " && " + Quote(KESTROW_COMMAND) +
                                 " play --json --module Stand-in.so Wdth=int:5 > " + Quote(base + ".out") + " 2> " +
                                 Quote(base + ".err"));
-    ASSERT_EQ(ExitCode(status), 0) << ReadFile(base + ".err");
+    ASSERT_EQ(status, 0) << ReadFile(base + ".err");
     const auto run = nlohmann::json::parse(ReadFile(base + ".out"));
     EXPECT_EQ(run["module"], (folder / "Stand-in.so").string());
     EXPECT_EQ(run["document"]["width"], 1005);
@@ -484,6 +399,12 @@ TEST(KestrowCommand, HelpAndVersionPrintAndExitWithZero)
     EXPECT_EQ(playHelp.exit, 0) << playHelp.err;
     EXPECT_EQ(playHelp.out, Kestrow({"play", "--help"}).out);
     EXPECT_NE(playHelp.out.find("--dialog"), std::string::npos) << playHelp.out;
+
+    // The session's help lists every step a session file may hold.
+    const Outcome sessionHelp = Kestrow({"help", "session"});
+    EXPECT_EQ(sessionHelp.exit, 0) << sessionHelp.err;
+    for (const char* step : {"document W", "play ", "dialog ", "call ", "open FILE", "fill FILL", "save FILE", "undo ", "redo "})
+        EXPECT_NE(sessionHelp.out.find("\n  " + std::string(step)), std::string::npos) << step << "\n" << sessionHelp.out;
 
     const Outcome version = Kestrow({"--version"});
     EXPECT_EQ(version.exit, 0);
@@ -1094,6 +1015,94 @@ TEST(KestrowWithPlugin, SessionStepsRecordAndPlayActionFiles)
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "kestrow: " + bad + ":2: bad action file '" + broken +
                                "': item 1: \"value\" must be a number, not a boolean\n");
+}
+
+// undo takes back the target document's latest state and redo puts it back;
+// a new command drops the states undone, and a failed one keeps them.
+TEST(KestrowWithPlugin, SessionUndoAndRedoStepThroughTheTargetsHistory)
+{
+    const std::string file = WriteTemp("history", "document 1000x500\n"
+                                                  "play Top=20\n"
+                                                  "play Left=10\n"
+                                                  "undo\n"
+                                                  "undo\n"
+                                                  "redo\n"
+                                                  "play Top=20 Left=-5000\n"
+                                                  "redo\n"
+                                                  "undo\n"
+                                                  "play Btom=5\n"
+                                                  "redo\n"
+                                                  "play Rght=1\n");
+    const Outcome outcome = Kestrow({"session", file});
+    EXPECT_EQ(outcome.exit, 1) << outcome.err;
+    EXPECT_EQ(outcome.err, "kestrow: " + file + ":7: the command failed: CnvS refused: Wdth of -4000 pixels is outside 1 "
+                           "to 300000 pixels (bad value (-1703))\n"
+                           "kestrow: " + file + ":11: nothing to redo in Untitled-1\n");
+    // Each undo and redo in order, with the size it leaves.
+    std::vector<std::string> steps;
+    std::istringstream lines(outcome.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("undo ", 0) == 0 || line.rfind("redo ", 0) == 0) {
+            std::string size;
+            std::getline(lines, size);
+            steps.push_back(line + " /" + size);
+        }
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "undo \"Kestrow\" /  document 1000 x 520 pixels at 72 ppi",
+                         "undo \"Kestrow\" /  document 1000 x 500 pixels at 72 ppi",
+                         "redo \"Kestrow\" /  document 1000 x 520 pixels at 72 ppi",
+                         "redo \"Kestrow\" /  document 1010 x 520 pixels at 72 ppi",
+                         "undo \"Kestrow\" /  document 1000 x 520 pixels at 72 ppi",
+                     }))
+        << outcome.out;
+    // The run after the failed redo still ran, on the document Btom=5 left.
+    EXPECT_NE(outcome.out.find("  document 1001 x 525 pixels at 72 ppi\n"), std::string::npos) << outcome.out;
+
+    // In JSON the report holds the runs alone, as without undo and redo.
+    const Outcome json = Kestrow({"session", "--json", file});
+    EXPECT_EQ(json.exit, 1);
+    const auto runs = nlohmann::json::parse(json.out);
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[2]["history"], nlohmann::json::array()) << "the failed command adds no state";
+    EXPECT_EQ(runs[2]["document"]["height"], 520) << "as the redo before it left it";
+    EXPECT_EQ(runs[3]["document"]["height"], 525);
+    EXPECT_EQ(runs[3]["document"]["width"], 1000);
+    EXPECT_EQ(runs[4]["document"]["width"], 1001);
+}
+
+// Nothing to undo or redo fails the step in one line naming its line, and
+// the session goes on; a step with words after it is a bad file.
+TEST(KestrowWithPlugin, NothingToUndoOrRedoIsOneLineAndTheSessionGoesOn)
+{
+    struct Case {
+        const char* steps;
+        int exit;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"undo\ndocument 10x10\nplay Top=1\n", 1, ":1: nothing to undo: no document is open\n"},
+        {"redo\ndocument 10x10\nplay Top=1\n", 1, ":1: nothing to redo: no document is open\n"},
+        {"document 10x10\nundo\nplay Top=1\n", 1, ":2: nothing to undo in Untitled-1\n"},
+        {"document 10x10\nplay Top=1\nredo\n", 1, ":3: nothing to redo in Untitled-1\n"},
+        {"document 10x10\nplay Top=1\nundo\nundo\nplay Top=1\n", 1, ":4: nothing to undo in Untitled-1\n"},
+        {"document 10x10\nplay Top=1\nundo all\n", 2, ":3: undo takes nothing after it\n"},
+        {"document 10x10\nplay Top=1\nredo 2\n", 2, ":3: redo takes nothing after it\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = WriteTemp("nothing", c.steps);
+        const Outcome outcome = Kestrow({"session", "--json", file});
+        EXPECT_EQ(outcome.exit, c.exit) << c.steps;
+        EXPECT_EQ(outcome.err, "kestrow: " + file + c.said) << c.steps;
+        if (c.exit == 2) {
+            EXPECT_EQ(outcome.out, "") << c.steps;
+            continue;
+        }
+        // The session went on to its last step.
+        const auto runs = nlohmann::json::parse(outcome.out);
+        ASSERT_FALSE(runs.empty()) << c.steps;
+        EXPECT_EQ(runs.back()["document"]["height"], 11) << c.steps;
+    }
 }
 
 #endif

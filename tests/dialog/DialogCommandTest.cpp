@@ -1,15 +1,12 @@
 // kestrow run as a program with a dialog script: the interactive run's
 // report and exit status, steps the dialog refuses, session dialog blocks,
 // the About box, and the pictures --render and a render step write.
+#include "CommandRunner.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,53 +16,11 @@
 
 namespace {
 
-struct Outcome {
-    int exit = -1;
-    std::string out;
-    std::string err;
-};
+using kestrow::test::Outcome;
+using kestrow::test::TempPath;
+using kestrow::test::WriteTemp;
 
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Files of their own for each test, so tests may run side by side.
-std::string TempPath(const std::string& name)
-{
-    return ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
-}
-
-std::string WriteTemp(const std::string& name, const std::string& text)
-{
-    const std::string path = TempPath(name);
-    std::ofstream(path) << text;
-    return path;
-}
-
-Outcome Kestrow(const std::vector<std::string>& args)
-{
-    const std::string base = TempPath("kestrow");
-    std::string command = Quote(KESTROW_COMMAND);
-    for (const auto& arg : args) command += " " + Quote(arg);
-    command += " < /dev/null > " + Quote(base + ".out") + " 2> " + Quote(base + ".err");
-    const int status = std::system(command.c_str());
-    Outcome outcome;
-    outcome.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = ReadFile(base + ".out");
-    outcome.err = ReadFile(base + ".err");
-    return outcome;
-}
+Outcome Kestrow(const std::vector<std::string>& args) { return kestrow::test::Run(KESTROW_COMMAND, args); }
 
 const nlohmann::json* FindItem(const nlohmann::json& dialog, int id)
 {

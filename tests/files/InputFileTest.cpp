@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using kestrow::files::InputFile;
+using kestrow::files::InputFileProblem;
 using kestrow::files::ReadInputFile;
 
 class InputFileRead : public ::testing::Test {
@@ -58,6 +59,8 @@ TEST_F(InputFileRead, ReadsRegularFilesWholeUpToTheLimit)
     ASSERT_TRUE(empty.bytes) << empty.error;
     EXPECT_TRUE(empty.bytes->empty());
 
+    EXPECT_EQ(InputFileProblem(Write("regular", "x")), "");
+
     const InputFile exact = ReadInputFile(Sized("exact", 4096), 4096);
     ASSERT_TRUE(exact.bytes) << exact.error;
     EXPECT_EQ(exact.bytes->size(), 4096u);
@@ -89,6 +92,13 @@ TEST_F(InputFileRead, RefusesWhatIsNoRegularFileOrTooLargeWithTheReason)
         const InputFile file = ReadInputFile(c.path, c.limit);
         EXPECT_FALSE(file.bytes) << c.path;
         EXPECT_EQ(file.error, c.reason) << c.path;
+        // Looked at without reading it, as images are, a file of any size is
+        // one to read; anything else is refused in the same words, but for
+        // the hint to read standard input instead, which images cannot.
+        std::string looked = c.reason;
+        if (looked.rfind("larger than", 0) == 0) looked.clear();
+        if (const size_t hint = looked.find(" (give - "); hint != std::string::npos) looked.resize(hint);
+        EXPECT_EQ(InputFileProblem(c.path), looked) << c.path;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.path;
     }
 }

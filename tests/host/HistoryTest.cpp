@@ -126,6 +126,38 @@ TEST_F(History, EachStepAndEachEventOutsideOneIsItsOwnState)
     EXPECT_EQ(document.History()[2].changes.size(), 2u);
 }
 
+// A document without pixels steps back and forth through its states too:
+// a state of two changes is taken back whole, and put back whole.
+TEST_F(History, UndoAndRedoTakeBackAndPutBackWholeStatesOfADocumentWithoutPixels)
+{
+    Document& document = host.documents.Open(1000, 500, 72);
+    ASSERT_EQ(Suspend({520, 540}, PluginName()), 0);
+    PlayHeight(560);
+    ASSERT_EQ(document.ImageY(), 60);
+    ASSERT_TRUE(document.UndoState());
+    EXPECT_EQ(document.Height(), 540);
+    EXPECT_EQ(document.ImageY(), 40);
+    ASSERT_TRUE(document.UndoState());
+    EXPECT_EQ(document.Height(), 500);
+    EXPECT_EQ(document.ImageY(), 0);
+    EXPECT_EQ(document.Width(), 1000);
+    EXPECT_TRUE(document.History().empty());
+    EXPECT_FALSE(document.UndoState());
+    EXPECT_EQ(document.Image(), nullptr);
+    ASSERT_TRUE(document.RedoState());
+    EXPECT_EQ(document.Height(), 540);
+    EXPECT_EQ(document.ImageY(), 40);
+    ASSERT_EQ(document.History().size(), 1u);
+    EXPECT_EQ(document.History()[0].name, "Kestrow");
+    ASSERT_EQ(document.Undone().size(), 1u);
+    EXPECT_EQ(document.Undone()[0].name, HistoryRecorder::kSingleEventName);
+    // A new command drops what was undone, as editors do.
+    ASSERT_EQ(Suspend({600}, PluginName()), 0);
+    EXPECT_TRUE(document.Undone().empty());
+    EXPECT_FALSE(document.RedoState());
+    EXPECT_EQ(document.Height(), 600);
+}
+
 TEST_F(History, SuspendRefusesWithoutADocumentOrWithABadNameAndDoesNotCallTheProcedure)
 {
     EXPECT_EQ(Suspend({520}, PluginName()), kHostStatusNoDocument);

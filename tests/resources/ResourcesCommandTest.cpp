@@ -1,44 +1,28 @@
 // kestrow resources, run as a user runs it: the JSON lists what the module
 // declares, and a broken module gives one line on stderr and a failure.
+#include "CommandRunner.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string output;
-};
+using kestrow::test::Outcome;
 
-Outcome RunKestrow(const std::string& arguments)
-{
-    const std::string command = std::string("\"") + KESTROW_COMMAND + "\" " + arguments;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return {-1, ""};
-    std::string output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+Outcome RunKestrow(const std::vector<std::string>& args) { return kestrow::test::Run(KESTROW_COMMAND, args); }
 
 TEST(ResourcesCommand, ListsTheModulesDeclarationsAsJson)
 {
-    const Outcome run = RunKestrow(std::string("resources --json --module \"") + KESTROW_MODULE_FILE + "\"");
-    ASSERT_EQ(run.status, 0) << run.output;
-    const nlohmann::json d = nlohmann::json::parse(run.output);
+    const Outcome run = RunKestrow({"resources", "--json", "--module", KESTROW_MODULE_FILE});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    const nlohmann::json d = nlohmann::json::parse(run.out);
     EXPECT_EQ(d["module"], KESTROW_MODULE_FILE);
     EXPECT_EQ(d["plugin"]["kind"], "8LIZ");
     EXPECT_EQ(d["plugin"]["menuText"], "&Kestrow...");
@@ -75,12 +59,12 @@ TEST(ResourcesCommand, ABrokenModuleFailsWithOneLineNamingIt)
     const std::string path = ::testing::TempDir() + "kestrow_truncated_module.so";
     std::ofstream(path, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
 
-    const Outcome run = RunKestrow("resources --module \"" + path + "\" 2>&1");
+    const Outcome run = RunKestrow({"resources", "--module", path});
     std::remove(path.c_str());
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.output.rfind("kestrow: cannot read module " + path + ": the file is truncated", 0), 0u)
-        << run.output;
-    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_EQ(run.exit, 2);
+    EXPECT_EQ(run.err.rfind("kestrow: cannot read module " + path + ": the file is truncated", 0), 0u) << run.err;
+    EXPECT_EQ(kestrow::test::Lines(run.err), 1u) << run.err;
+    EXPECT_EQ(run.out, "");
 }
 
 }  // namespace

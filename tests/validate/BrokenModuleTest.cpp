@@ -1,19 +1,14 @@
 // The validator finds real faults: each variant of the plug-in carries one
 // deliberate fault, and the validation of the scenarios that reach it must
 // report it, while the same validation of the plug-in itself does not.
+#include "CommandRunner.h"
 #include "validate/CaseExecutor.h"
 #include "validate/Validator.h"
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
-
-#include <cstdlib>
-#include <fstream>
 #include <regex>
-#include <sstream>
+#include <string>
 
 namespace kestrow::validate {
 namespace {
@@ -135,48 +130,35 @@ TEST(BrokenModules, ACrashOrAHangIsReportedAndTheValidationGoesOn)
     }
 }
 
+using test::Quote;
+
+// Runs a command line of kestrow's; its output and errors as one text.
 struct Outcome {
     int exit = -1;
     std::string out;
 };
 
-#ifdef _WIN32
-// cmd.exe runs the line, which it takes whole in one more pair of quotes.
-int RunShell(const std::string& line) { return std::system(("\"" + line + "\"").c_str()); }
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
-int ExitCode(int status) { return status; }
-#else
-int RunShell(const std::string& line) { return std::system(line.c_str()); }
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
-int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
-#endif
-
-Outcome RunCommand(const std::string& command)
+Outcome RunCommand(const std::string& arguments)
 {
-    const std::string output = ::testing::TempDir() + "kestrow_validate_out";
-    const int status = RunShell(command + " > " + Quoted(output) + " 2>&1");
-    std::ifstream in(output);
-    std::stringstream text;
-    text << in.rdbuf();
-    return Outcome{ExitCode(status), text.str()};
+    const test::Outcome run = test::RunLine(test::Invocation(KESTROW_COMMAND) + arguments, test::TempPath("kestrow"), "");
+    return Outcome{run.exit, run.out + run.err};
 }
 
 // A finding's reproduce line, run as printed, shows the same violation again;
 // the plug-in itself passes the same validation.
 TEST(BrokenModules, ReproduceLinesRunTheCaseAgain)
 {
-    const std::string command = KESTROW_COMMAND;
     const std::string common = " validate --scenario absolute-px --no-sweep --runs 0";
-    const Outcome broken = RunCommand(command + common + " --module " + Quoted(KESTROW_BROKEN_FREES_HOST_DESCRIPTOR));
+    const Outcome broken = RunCommand(common + " --module " + Quote(KESTROW_BROKEN_FREES_HOST_DESCRIPTOR));
     EXPECT_EQ(broken.exit, 1) << broken.out;
     EXPECT_NE(broken.out.find("violation [handles] freed the host's own descriptor"), std::string::npos) << broken.out;
     std::smatch line;
     ASSERT_TRUE(std::regex_search(broken.out, line, std::regex("reproduce: kestrow (validate [^\n]*)"))) << broken.out;
-    const Outcome again = RunCommand(command + " " + line[1].str());
+    const Outcome again = RunCommand(" " + line[1].str());
     EXPECT_EQ(again.exit, 1) << again.out;
     EXPECT_NE(again.out.find("violation [handles] freed the host's own descriptor"), std::string::npos) << again.out;
 
-    const Outcome plugin = RunCommand(command + common + " --module " + Quoted(KESTROW_PLUGIN_MODULE));
+    const Outcome plugin = RunCommand(common + " --module " + Quote(KESTROW_PLUGIN_MODULE));
     EXPECT_EQ(plugin.exit, 0) << plugin.out;
     EXPECT_NE(plugin.out.find("violations       0"), std::string::npos) << plugin.out;
 }
@@ -203,16 +185,16 @@ TEST(BrokenModules, AModuleThatCrashesWhileLoadingIsOneViolation)
     EXPECT_TRUE(plugin.findings.empty());
     EXPECT_GT(plugin.cases, 1u);
 
-    const std::string module = " --module " + Quoted(KESTROW_BROKEN_CRASHES_WHILE_LOADING);
+    const std::string module = " --module " + Quote(KESTROW_BROKEN_CRASHES_WHILE_LOADING);
     for (const char* arguments : {" validate --runs 2", " validate --case absolute-px", " validate --json --case load"}) {
-        const Outcome run = RunCommand(KESTROW_COMMAND + std::string(arguments) + module);
+        const Outcome run = RunCommand(arguments + module);
         EXPECT_EQ(run.exit, 1) << arguments << "\n" << run.out;
         EXPECT_NE(run.out.find("crash"), std::string::npos) << arguments << "\n" << run.out;
         EXPECT_NE(run.out.find(died), std::string::npos) << arguments << "\n" << run.out;
     }
-    const Outcome summary = RunCommand(KESTROW_COMMAND + std::string(" validate --runs 2") + module);
+    const Outcome summary = RunCommand(" validate --runs 2" + module);
     EXPECT_NE(summary.out.find("violations       1\n"), std::string::npos) << summary.out;
-    EXPECT_NE(summary.out.find("--case " + Quoted("load")), std::string::npos) << summary.out;
+    EXPECT_NE(summary.out.find("--case " + Quote("load")), std::string::npos) << summary.out;
 }
 
 }  // namespace

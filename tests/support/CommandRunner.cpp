@@ -1,0 +1,123 @@
+#include "CommandRunner.h"
+
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace kestrow::test {
+
+#ifdef _WIN32
+const char* const kNoInput = "NUL";
+
+// cmd.exe runs the command line: each argument in double quotes, as the C
+// runtime splits them.
+std::string Quote(const std::string& text)
+{
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (char c : text) {
+        if (c == '\\') {
+            ++backslashes;
+        } else {
+            if (c == '"') quoted.append(backslashes + 1, '\\');
+            backslashes = 0;
+        }
+        quoted += c;
+    }
+    return quoted.append(backslashes, '\\') + "\"";
+}
+
+std::string Invocation(const std::string& program) { return Quote(program); }
+
+// The whole line in one more pair of quotes, which cmd.exe removes; the C
+// runtime's std::system gives the exit status itself.
+int RunShell(const std::string& line) { return std::system(("\"" + line + "\"").c_str()); }
+#else
+const char* const kNoInput = "/dev/null";
+
+std::string Quote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string Invocation(const std::string& program) { return "timeout 120 " + Quote(program); }
+
+int RunShell(const std::string& line)
+{
+    const int status = std::system(line.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
+
+std::string CommandLine(const std::string& program, const std::vector<std::string>& args)
+{
+    std::string line = Invocation(program);
+    for (const auto& arg : args) line += " " + Quote(arg);
+    return line;
+}
+
+Outcome RunLine(const std::string& line, const std::string& capture, const std::string& input)
+{
+    std::string command = line;
+    if (!input.empty()) command += " < " + (input == kNoInput ? input : Quote(input));
+    command += " > " + Quote(capture + ".out") + " 2> " + Quote(capture + ".err");
+    Outcome outcome;
+    outcome.exit = RunShell(command);
+    outcome.out = ReadFile(capture + ".out");
+    outcome.err = ReadFile(capture + ".err");
+    return outcome;
+}
+
+Outcome Run(const std::string& program, const std::vector<std::string>& args, const std::string& input)
+{
+    return RunLine(CommandLine(program, args), TempPath("run"), input);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string TempPath(const std::string& name)
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return ::testing::TempDir() + test->test_suite_name() + "_" + test->name() + "_" + name;
+}
+
+std::string WriteTemp(const std::string& name, const std::string& text)
+{
+    const std::string path = TempPath(name);
+    std::ofstream(path) << text;
+    return path;
+}
+
+std::string WriteBytes(const std::string& name, const std::string& bytes)
+{
+    const std::string path = TempPath(name);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return path;
+}
+
+size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+}  // namespace kestrow::test
