@@ -156,29 +156,15 @@ private:
         if (pool_) pool_->Stop();
     }
 
-    // Opens the file, runs the plug-in on it and hands its save to the pool;
-    // records the file as skipped or failed when it goes no further.
-    void Prepare(host::Editor& editor, const BatchFile& file, SaverPool& pool)
+    // Opens the file as the target document and plays the action on it; the
+    // save of the result, or null with the reason in `result`.
+    PendingSave RunPlugIn(host::Editor& editor, const BatchFile& file, FileResult& result)
     {
-        FileResult result{file.input, file.output, FileStatus::Failed, "", std::nullopt, std::nullopt, 0};
-        const Clock::time_point start = Clock::now();
-        const auto fail = [&](const std::string& reason) {
-            result.reason = reason;
-            result.milliseconds = MillisecondsSince(start);
-            progress_.Record(result);
-        };
-        const Existing existing = WhatIsAt(file.output);
-        if (existing == Existing::Other) return fail("'" + OneLine(file.output) + "' is in the way: it is no file");
-        if (existing == Existing::File && !arguments_.image.overwrite) {
-            result.status = FileStatus::Skipped;
-            result.reason = "the output exists";
-            progress_.Record(result);
-            return;
-        }
         try {
             images_.Open(editor, file.input, arguments_.fill);
         } catch (const UsageError& error) {
-            return fail(Reason(error.what(), file.input));
+            result.reason = Reason(error.what(), file.input);
+            return nullptr;
         }
         const host::Document& document = *editor.TargetDocument();
         result.before = ImageFileSize{document.Width(), document.Height(), FileBytes(file.input)};
@@ -191,8 +177,39 @@ private:
         PendingSave save;
         if (RunExitStatus(report, "", errors) == 0) save = images_.PrepareSave(editor, file.output, "", errors);
         if (report.document) result.after = ImageFileSize{report.document->width, report.document->height, 0};
+        if (!save) result.reason = Reason(errors.str(), file.input);
+        return save;
+    }
+
+    // Opens the file, runs the plug-in on it and hands its save to the pool;
+    // records the file as skipped or failed when it goes no further.
+    void Prepare(host::Editor& editor, const BatchFile& file, SaverPool& pool)
+    {
+        FileResult result{file.input, file.output, FileStatus::Failed, "", std::nullopt, std::nullopt, 0};
+        const Clock::time_point start = Clock::now();
+        const auto fail = [&](const std::string& reason) {
+            result.reason = reason;
+            result.after.reset();  // nothing was written
+            result.milliseconds = MillisecondsSince(start);
+            progress_.Record(result);
+        };
+        const Existing existing = WhatIsAt(file.output);
+        if (existing == Existing::Other) return fail("'" + OneLine(file.output) + "' is in the way: it is no file");
+        if (existing == Existing::File && !arguments_.image.overwrite) {
+            result.status = FileStatus::Skipped;
+            result.reason = "the output exists";
+            progress_.Record(result);
+            return;
+        }
+        PendingSave save;
+        try {
+            save = RunPlugIn(editor, file, result);
+        } catch (const std::exception& error) {  // a file no step expected: it alone fails
+            images_.CloseAll(editor);
+            return fail(Reason(error.what(), file.input));
+        }
         images_.CloseAll(editor);
-        if (!save) return fail(Reason(errors.str(), file.input));
+        if (!save) return fail(result.reason);
 
         std::error_code error;
         const std::filesystem::path folder = std::filesystem::path(file.output).parent_path();
