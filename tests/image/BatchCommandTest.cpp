@@ -105,10 +105,11 @@ protected:
     // Every file under `folder` (relative to it, sorted), hidden ones too.
     std::vector<std::string> FilesUnder(const std::string& folder) const
     {
+        // Also while a batch runs: a temporary file may go between listing and looking.
         std::vector<std::string> names;
-        if (!fs::exists(Path(folder))) return names;
-        for (const auto& entry : fs::recursive_directory_iterator(Path(folder)))
-            if (entry.is_regular_file()) names.push_back(fs::relative(entry.path(), Path(folder)).string());
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(Path(folder), error), end; !error && it != end; it.increment(error))
+            if (std::error_code gone; it->is_regular_file(gone)) names.push_back(fs::relative(it->path(), Path(folder)).string());
         std::sort(names.begin(), names.end());
         return names;
     }
