@@ -1,0 +1,26 @@
+#include "serve/DocumentPreview.h"
+
+#include <glib.h>
+
+#include <memory>
+
+namespace kestrow::serve {
+
+std::string PreviewBytes(const host::PixelCanvas& canvas, int box, const std::string& format)
+{
+    vips::VImage image = canvas.Pixels().thumbnail_image(
+        box, vips::VImage::option()->set("height", box)->set("size", VIPS_SIZE_DOWN));
+    image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+    if (image.format() != VIPS_FORMAT_UCHAR) image = image.cast(VIPS_FORMAT_UCHAR);
+    const bool jpeg = format == "jpeg";
+    if (jpeg && image.has_alpha())
+        image = image.flatten(vips::VImage::option()->set("background", std::vector<double>{255, 255, 255}));
+    void* buffer = nullptr;
+    size_t size = 0;
+    image.write_to_buffer(jpeg ? ".jpg" : ".png", &buffer, &size,
+                          jpeg ? vips::VImage::option()->set("Q", 85) : vips::VImage::option()->set("compression", 3));
+    std::unique_ptr<void, decltype(&g_free)> owned(buffer, &g_free);
+    return std::string(static_cast<const char*>(buffer), size);
+}
+
+}  // namespace kestrow::serve

@@ -1,0 +1,83 @@
+// How sessions begin and end: a module that crashes ends its own session
+// only, sessions are capped, idle ones end, and a page may end its own.
+#include "ServerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace kestrow::test {
+namespace {
+
+TEST(SessionLife, AModuleCrashEndsThatSessionOnlyWithAReason)
+{
+    ServedFolder folder;
+    ServerProcess server(folder.Path(), {"--module", KESTROW_CRASHING_MODULE});
+    ASSERT_NE(server.Port(), 0);
+    const std::string crashing = "/api/sessions/" + server.NewSession();
+    const std::string bystander = "/api/sessions/" + server.NewSession();
+    ASSERT_EQ(server.Post(crashing + "/open", {{"name", "photo.png"}})->status, 200);
+    ASSERT_EQ(server.Post(bystander + "/open", {{"name", "photo.png"}})->status, 200);
+
+    // Opening reaches no canvas event; the run does, and the module crashes there.
+    const auto crash = server.Post(crashing + "/run", {{"items", {"top=20"}}});
+    ASSERT_TRUE(crash);
+    EXPECT_EQ(crash->status, 500);
+    const std::string reason = JsonOf(crash).value("error", "");
+    EXPECT_NE(reason.find("editor has stopped"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("crashed"), std::string::npos) << reason;
+
+    // The session stays gone and says so; the server, the other session and new ones work.
+    const auto after = server.Get(crashing + "/document");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status, 410);
+    EXPECT_NE(JsonOf(after).value("error", "").find("crashed"), std::string::npos) << after->body;
+    EXPECT_TRUE(server.Running());
+    EXPECT_EQ(JsonOf(server.Get(bystander + "/document"))["width"], 300);
+    const std::string fresh = "/api/sessions/" + server.NewSession();
+    const auto opened = server.Post(fresh + "/open", {{"name", "photo.png"}});
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->status, 200) << opened->body;
+}
+
+TEST(SessionLife, SessionsBeyondTheCapAreRefusedUntilOneEnds)
+{
+    ServedFolder folder;
+    ServerProcess server(folder.Path(), {"--max-sessions", "2"});
+    ASSERT_NE(server.Port(), 0);
+    const std::string first = server.NewSession();
+    server.NewSession();
+    const auto refused = server.Client()->Post("/api/sessions", server.TokenHeader(), "", "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 429);
+    EXPECT_NE(JsonOf(refused).value("error", "").find("2 sessions"), std::string::npos) << refused->body;
+
+    const auto ended = server.Client()->Delete(("/api/sessions/" + first).c_str(), server.TokenHeader());
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->status, 200);
+    EXPECT_EQ(server.Get("/api/sessions/" + first + "/document")->status, 404);
+    EXPECT_EQ(server.NewSession().size(), 32u);
+}
+
+TEST(SessionLife, IdleSessionsEndWhileUsedOnesStay)
+{
+    ServedFolder folder;
+    ServerProcess server(folder.Path(), {"--idle", "2", "--max-sessions", "2"});
+    ASSERT_NE(server.Port(), 0);
+    const std::string idle = "/api/sessions/" + server.NewSession();
+    const std::string used = "/api/sessions/" + server.NewSession();
+    ASSERT_EQ(server.Post(used + "/open", {{"name", "photo.png"}})->status, 200);
+    for (int i = 0; i < 8; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_EQ(server.Get(used + "/document")->status, 200);
+    }
+    const auto gone = server.Get(idle + "/document");
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->status, 404);
+    EXPECT_TRUE(JsonOf(gone).contains("error"));
+    // Its place under the cap is free again.
+    EXPECT_EQ(server.NewSession().size(), 32u);
+}
+
+}  // namespace
+}  // namespace kestrow::test
