@@ -41,13 +41,12 @@ void AddServeCommand(CLI::App& command, int& exitStatus)
 
 #else
 
-void AddServeCommand(CLI::App& command, int& exitStatus)
+void AddServeCommand(CLI::App& command, int&)
 {
     command.allow_extras();
-    command.callback([&exitStatus] {
+    command.callback([] {
         throw UsageError("serve: this kestrow was built without the server (KESTROW_SERVE: libcpp-httplib-dev and "
                          "documents with pixels)");
-        exitStatus = 2;
     });
 }
 

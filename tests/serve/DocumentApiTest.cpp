@@ -29,6 +29,10 @@ protected:
         ASSERT_NE(server_->Port(), 0);
         session_ = "/api/sessions/" + server_->NewSession();
     }
+    void TearDown() override
+    {
+        if (server_->Port() != 0) server_->EndSession(session_);
+    }
     nlohmann::json Open(const std::string& name) const
     {
         const auto result = server_->Post(session_ + "/open", {{"name", name}});
@@ -119,6 +123,21 @@ TEST_F(DocumentApi, RunWithTypedMarginsGrowsTheCanvasAndAddsAHistoryState)
     EXPECT_EQ(image.height(), 220);
 }
 
+TEST_F(DocumentApi, ACommandTheEditorRefusesSaysWhyAndChangesNothing)
+{
+    Open("photo.png");
+    const auto result = server_->Post(session_ + "/run", {{"items", {"top=300000"}}});
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 200) << result->body;
+    const nlohmann::json run = JsonOf(result);
+    EXPECT_EQ(run["succeeded"], false);
+    ASSERT_FALSE(run["failures"].empty()) << result->body;
+    EXPECT_NE(run["failures"][0].get<std::string>().find("refused"), std::string::npos) << result->body;
+    EXPECT_EQ(run["document"]["width"], 300);
+    EXPECT_EQ(run["document"]["height"], 200);
+    EXPECT_EQ(run["document"]["history"], nlohmann::json::array());
+}
+
 TEST_F(DocumentApi, BadItemsAreRefusedAndChangeNothing)
 {
     Open("photo.png");
@@ -144,8 +163,9 @@ TEST_F(DocumentApi, BadItemsAreRefusedAndChangeNothing)
 
 TEST_F(DocumentApi, SessionsRunningAtOnceChangeOnlyTheirOwnDocuments)
 {
-    constexpr int kSessions = 4;
-    constexpr int kRuns = 6;
+    // As many sessions as the server takes by default, each with its own commands.
+    constexpr int kSessions = 8;
+    constexpr int kRuns = 50;
     std::vector<std::string> sessions = {session_};
     for (int i = 1; i < kSessions; ++i) sessions.push_back("/api/sessions/" + server_->NewSession());
     std::vector<std::thread> threads;
@@ -177,6 +197,7 @@ TEST_F(DocumentApi, SessionsRunningAtOnceChangeOnlyTheirOwnDocuments)
         EXPECT_EQ(document["height"], 200 + kRuns * (i + 1));
         EXPECT_EQ(document["history"].size(), static_cast<size_t>(kRuns));
     }
+    for (int i = 1; i < kSessions; ++i) server_->EndSession(sessions[i]);
 }
 
 }  // namespace

@@ -25,6 +25,10 @@ protected:
         session_ = "/api/sessions/" + server_->NewSession();
         ASSERT_EQ(server_->Post(session_ + "/open", {{"name", "photo.png"}})->status, 200);
     }
+    void TearDown() override
+    {
+        if (server_->Port() != 0) server_->EndSession(session_);
+    }
     // The answer's body, after checking its status.
     nlohmann::json Step(const std::vector<std::string>& words, int status = 200) const
     {

@@ -66,7 +66,9 @@ TEST_F(ServerAccess, EveryApiRequestNeedsTheRightToken)
         EXPECT_EQ(result->status, c.status);
         const nlohmann::json body = JsonOf(result);
         ASSERT_TRUE(body.is_object()) << result->body;
-        if (c.status >= 400) EXPECT_TRUE(body.contains("error") && body["error"].is_string()) << result->body;
+        if (c.status >= 400) {
+            EXPECT_TRUE(body.contains("error") && body["error"].is_string()) << result->body;
+        }
     }
     // The session refused above is still there: a wrong token ended nothing.
     EXPECT_EQ(server_->Get("/api/sessions/" + session + "/document")->status, 409);
@@ -152,7 +154,9 @@ TEST_F(ServerAccess, EveryAnswerCarriesTheSecurityHeaders)
         EXPECT_EQ(policy.find("unsafe"), std::string::npos);
         EXPECT_EQ(result->get_header_value("X-Content-Type-Options"), "nosniff");
         EXPECT_EQ(result->get_header_value("Referrer-Policy"), "no-referrer");
-        if (result->status >= 400) EXPECT_TRUE(JsonOf(result).contains("error"));
+        if (result->status >= 400) {
+            EXPECT_TRUE(JsonOf(result).contains("error"));
+        }
     }
     EXPECT_EQ(results[0]->status, 200);
     EXPECT_NE(results[0]->body.find("<script type=\"module\" src=\"app.js\">"), std::string::npos);

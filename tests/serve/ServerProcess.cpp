@@ -139,6 +139,12 @@ std::string ServerProcess::NewSession() const
     return body.is_object() ? body.value("session", "") : "";
 }
 
+void ServerProcess::EndSession(const std::string& path) const
+{
+    const auto result = Client()->Delete(path.c_str(), TokenHeader());
+    EXPECT_TRUE(result && result->status == 200) << path;
+}
+
 httplib::Result ServerProcess::Post(const std::string& path, const nlohmann::json& body) const
 {
     return Client()->Post(path.c_str(), TokenHeader(), body.dump(), "application/json");

@@ -51,6 +51,8 @@ public:
 
     // A new session's name; fails the test when none is made.
     std::string NewSession() const;
+    // Ends a session ("/api/sessions/ID"), freeing its place under the cap.
+    void EndSession(const std::string& path) const;
     // POST with a JSON body to `path`, with the token.
     httplib::Result Post(const std::string& path, const nlohmann::json& body) const;
     httplib::Result Get(const std::string& path) const;

@@ -40,6 +40,29 @@ TEST(SessionLife, AModuleCrashEndsThatSessionOnlyWithAReason)
     EXPECT_EQ(opened->status, 200) << opened->body;
 }
 
+TEST(SessionLife, AModuleThatHangsIsStoppedAfterTheTimeoutAndOnlyItsSessionEnds)
+{
+    ServedFolder folder;
+    ServerProcess server(folder.Path(), {"--module", KESTROW_HANGING_MODULE, "--worker-timeout", "2"});
+    ASSERT_NE(server.Port(), 0);
+    const std::string hanging = "/api/sessions/" + server.NewSession();
+    const std::string bystander = "/api/sessions/" + server.NewSession();
+    ASSERT_EQ(server.Post(hanging + "/open", {{"name", "photo.png"}})->status, 200);
+
+    // 300000 more pixels is beyond the canvas limit: the editor refuses the
+    // event, and this module then waits forever.
+    const auto start = std::chrono::steady_clock::now();
+    const auto hang = server.Post(hanging + "/run", {{"items", {"top=300000"}}});
+    ASSERT_TRUE(hang);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    EXPECT_EQ(hang->status, 500);
+    EXPECT_NE(JsonOf(hang).value("error", "").find("did not answer within 2 s"), std::string::npos) << hang->body;
+    EXPECT_EQ(server.Get(hanging + "/document")->status, 410);
+    const auto opened = server.Post(bystander + "/open", {{"name", "photo.png"}});
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->status, 200) << opened->body;
+}
+
 TEST(SessionLife, SessionsBeyondTheCapAreRefusedUntilOneEnds)
 {
     ServedFolder folder;
