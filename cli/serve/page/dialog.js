@@ -140,6 +140,18 @@ function receive(body) {
   }
 }
 
+// The keys a dialog takes: Enter and Escape press OK (item 1) and Cancel
+// (item 2) as the dialog manager does; Alt is the reset modifier.
+document.addEventListener("keydown", (event) => {
+  if (layer.hidden || event.repeat) return;
+  if (event.key === "Enter") { event.preventDefault(); step(["click", "1"]); }
+  else if (event.key === "Escape") { event.preventDefault(); step(["click", "2"]); }
+  else if (event.key === "Alt") { event.preventDefault(); step(["modifier", "down"]); }
+});
+document.addEventListener("keyup", (event) => {
+  if (!layer.hidden && event.key === "Alt") { event.preventDefault(); step(["modifier", "up"]); }
+});
+
 // Shows the dialog the run opened; resolves with the run's result once OK
 // or Cancel has ended it.
 export function showDialog(first) {
