@@ -100,6 +100,9 @@ int RunServer(const ServeOptions& options, std::ostream& out, std::ostream& err)
     const size_t threads = static_cast<size_t>(options.maxSessions) * 2 + 4;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server.set_keep_alive_timeout(2);
+    // An answer's head and body go out at once, not 40 ms apart (Nagle's
+    // algorithm against the browser's delayed acknowledgement).
+    server.set_tcp_nodelay(true);
     api.Install(server);
 
     const int port = options.port == 0 ? server.bind_to_any_port(options.listen)
