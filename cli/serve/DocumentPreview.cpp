@@ -6,10 +6,10 @@
 
 namespace kestrow::serve {
 
-std::string PreviewBytes(const host::PixelCanvas& canvas, int box, const std::string& format)
+namespace {
+
+std::string Encode(vips::VImage image, const std::string& format)
 {
-    vips::VImage image = canvas.Pixels().thumbnail_image(
-        box, vips::VImage::option()->set("height", box)->set("size", VIPS_SIZE_DOWN));
     image = image.colourspace(VIPS_INTERPRETATION_sRGB);
     if (image.format() != VIPS_FORMAT_UCHAR) image = image.cast(VIPS_FORMAT_UCHAR);
     const bool jpeg = format == "jpeg";
@@ -21,6 +21,23 @@ std::string PreviewBytes(const host::PixelCanvas& canvas, int box, const std::st
                           jpeg ? vips::VImage::option()->set("Q", 85) : vips::VImage::option()->set("compression", 3));
     std::unique_ptr<void, decltype(&g_free)> owned(buffer, &g_free);
     return std::string(static_cast<const char*>(buffer), size);
+}
+
+}  // namespace
+
+std::string PreviewBytes(const host::PixelCanvas& canvas, int box, const std::string& format)
+{
+    return Encode(canvas.Pixels().thumbnail_image(
+                      box, vips::VImage::option()->set("height", box)->set("size", VIPS_SIZE_DOWN)),
+                  format);
+}
+
+std::string PreviewBytesOfFile(const std::string& path, int box, const std::string& format)
+{
+    // Oriented as on opening: thumbnail applies the EXIF orientation too.
+    return Encode(vips::VImage::thumbnail(path.c_str(), box,
+                                          vips::VImage::option()->set("height", box)->set("size", VIPS_SIZE_DOWN)),
+                  format);
 }
 
 }  // namespace kestrow::serve

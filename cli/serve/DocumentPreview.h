@@ -17,4 +17,9 @@ constexpr int kMaxPreviewBox = 4096;
 // over white. Throws vips::VError when libvips fails.
 std::string PreviewBytes(const host::PixelCanvas& canvas, int box, const std::string& format);
 
+// The same for the image file a document was opened from, while no canvas
+// change has touched it: libvips then decodes the file already shrunk
+// (a JPEG at an eighth of its size), which is much faster for large photos.
+std::string PreviewBytesOfFile(const std::string& path, int box, const std::string& format);
+
 }  // namespace kestrow::serve

@@ -73,7 +73,9 @@ nlohmann::json EditorSession::Answer(const nlohmann::json& request, WorkerLines&
 nlohmann::json EditorSession::Open(const nlohmann::json& request)
 {
     if (!request.contains("path") || !request["path"].is_string()) return Refusal(400, "no image path given");
-    images_.Open(editor_, request["path"].get<std::string>(), "");
+    const std::string path = request["path"].get<std::string>();
+    images_.Open(editor_, path, "");
+    files_[editor_.TargetDocument()->Id()] = path;
     return DocumentInfo();
 }
 
@@ -103,9 +105,13 @@ nlohmann::json EditorSession::Preview(const nlohmann::json& request)
                                 std::to_string(kMaxPreviewBox) + " pixels");
     const std::string format = request.value("format", "png");
     if (format != "png" && format != "jpeg") return Refusal(400, "the preview format must be png or jpeg");
+    const auto file = files_.find(document->Id());
+    const bool untouched = document->History().empty() && file != files_.end();
+    const std::string bytes =
+        untouched ? PreviewBytesOfFile(file->second, box, format) : PreviewBytes(*canvas, box, format);
     return kestrow::serve::Answer({
         {"type", format == "png" ? "image/png" : "image/jpeg"},
-        {"base64", Base64Encode(PreviewBytes(*canvas, box, format))},
+        {"base64", Base64Encode(bytes)},
     });
 }
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <string>
 
 namespace kestrow::serve {
@@ -36,6 +37,7 @@ private:
     host::Editor editor_;
     cli::ImageDocuments images_;
     cli::ModuleTerms terms_;
+    std::map<int32_t, std::string> files_;  // the file each document was opened from, by id
 };
 
 }  // namespace kestrow::serve
