@@ -36,6 +36,9 @@ void AddServeCommand(CLI::App& command, int& exitStatus)
     command.add_option("--max-pixels", options->maxPixels, "Refuse images with more pixels than this")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
+    command.add_option("--max-upload", options->maxUpload, "Refuse uploaded images of more bytes than this")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
     command.callback([options, &exitStatus] { exitStatus = serve::RunServer(*options, std::cout, std::cerr); });
 }
 

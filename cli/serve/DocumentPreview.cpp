@@ -35,8 +35,13 @@ std::string PreviewBytes(const host::PixelCanvas& canvas, int box, const std::st
 std::string PreviewBytesOfFile(const std::string& path, int box, const std::string& format)
 {
     // Oriented as on opening: thumbnail applies the EXIF orientation too.
+    // A truncated file fails here as it does when its pipeline is computed,
+    // never shows as a half-grey picture.
     return Encode(vips::VImage::thumbnail(path.c_str(), box,
-                                          vips::VImage::option()->set("height", box)->set("size", VIPS_SIZE_DOWN)),
+                                          vips::VImage::option()
+                                              ->set("height", box)
+                                              ->set("size", VIPS_SIZE_DOWN)
+                                              ->set("fail_on", VIPS_FAIL_ON_TRUNCATED)),
                   format);
 }
 

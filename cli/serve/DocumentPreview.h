@@ -14,7 +14,8 @@ constexpr int kMaxPreviewBox = 4096;
 
 // The canvas as PNG ("png") or JPEG ("jpeg") bytes, in sRGB, no larger than
 // box x box (never enlarged). A JPEG preview of pixels with alpha is shown
-// over white. Throws vips::VError when libvips fails.
+// over white. Throws vips::VError when libvips fails, as it does for a
+// truncated or corrupt image file.
 std::string PreviewBytes(const host::PixelCanvas& canvas, int box, const std::string& format);
 
 // The same for the image file a document was opened from, while no canvas

@@ -7,6 +7,7 @@
 #include "serve/DocumentPreview.h"
 #include "serve/LiveDialog.h"
 
+#include "image/ImageOpen.h"
 #include "image/PixelCanvas.h"
 
 #include <sstream>
@@ -63,7 +64,13 @@ nlohmann::json EditorSession::Answer(const nlohmann::json& request, WorkerLines&
     } catch (const cli::UsageError& error) {
         return Refusal(400, error.what());
     } catch (const vips::VError& error) {
-        return Refusal(500, std::string("the image could not be read: ") + error.what());
+        // Reading pixels fails for a file that is truncated or corrupt: the
+        // input's fault, said in one line.
+        std::string reason = error.what();
+        while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+        for (char& c : reason)
+            if (c == '\n') c = ';';
+        return Refusal(422, "the image is truncated or corrupt: " + reason);
     } catch (const std::exception& error) {
         return Refusal(500, error.what());
     }
@@ -74,6 +81,12 @@ nlohmann::json EditorSession::Open(const nlohmann::json& request)
 {
     if (!request.contains("path") || !request["path"].is_string()) return Refusal(400, "no image path given");
     const std::string path = request["path"].get<std::string>();
+    // An upload is checked whole, once: it is small enough, and a page that
+    // uploads a broken file hears so at once.
+    if (request.value("whole", false)) {
+        const std::string problem = host::DecodeProblem(path);
+        if (!problem.empty()) throw cli::UsageError("the upload is not an image the editor can read: " + problem);
+    }
     images_.Open(editor_, path, "");
     files_[editor_.TargetDocument()->Id()] = path;
     return DocumentInfo();

@@ -4,6 +4,7 @@
 #include "serve/PageFiles.h"
 #include "serve/RandomToken.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -39,6 +40,11 @@ void SendError(httplib::Response& res, int status, const std::string& reason, Js
 std::optional<Json> BodyOf(const httplib::Request& req, httplib::Response& res)
 {
     if (req.body.empty()) return Json::object();
+    // The server takes bodies as large as an upload; other requests are small.
+    if (req.body.size() > kMaxRequestBytes) {
+        SendError(res, 413, "the request is too large");
+        return std::nullopt;
+    }
     Json body = Json::parse(req.body, nullptr, false);
     if (body.is_object()) return body;
     SendError(res, 400, "the request body must be a JSON object");
@@ -73,7 +79,7 @@ const char* ReasonOf(int status)
 
 void HttpApi::Install(httplib::Server& server)
 {
-    server.set_payload_max_length(kMaxRequestBytes);
+    server.set_payload_max_length(std::max(kMaxRequestBytes, context_.maxUpload));
     server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         return CheckToken(req, res);
     });
@@ -126,6 +132,9 @@ void HttpApi::Install(httplib::Server& server)
         const ImageFolder::Resolution file = context_.folder.Resolve(name.get<std::string>());
         if (!file.path) return SendError(res, file.missing ? 404 : 403, file.error);
         Forward(req, res, {{"op", "open"}, {"path", *file.path}});
+    });
+    server.Post(std::string(kSessionPath) + "/upload", [this](const httplib::Request& req, httplib::Response& res) {
+        Upload(req, res);
     });
     server.Get(std::string(kSessionPath) + "/document", [this](const httplib::Request& req, httplib::Response& res) {
         Forward(req, res, {{"op", "document"}});
@@ -183,6 +192,32 @@ void HttpApi::Create(httplib::Response& res)
     bool full = false;
     if (!context_.sessions.Create(name, error, full)) return SendError(res, full ? 429 : 500, error);
     SendJson(res, 201, {{"session", name}});
+}
+
+void HttpApi::Upload(const httplib::Request& req, httplib::Response& res)
+{
+    const std::string name = req.has_param("name") ? req.get_param_value("name") : "";
+    if (!HasImageExtension(name))
+        return SendError(res, 400, "name the upload with an image's extension: ?name=photo.jpg (.png, .jpg, .jpeg, "
+                                   ".tif, .tiff, .webp, .gif, .heic, .heif)");
+    if (req.body.empty()) return SendError(res, 400, "the upload is empty: send the image file as the body");
+    if (req.body.size() > context_.maxUpload)
+        return SendError(res, 413, "the upload has more than " + std::to_string(context_.maxUpload) + " bytes");
+    const std::shared_ptr<Session> session = context_.sessions.Find(req.matches[1]);
+    if (!session) return SendError(res, 404, "no such session (it may have ended after being idle)");
+    std::string error;
+    std::optional<std::string> path;
+    {
+        std::lock_guard<std::mutex> lock(session->mutex);
+        path = session->uploads.Store(name, req.body, error);
+    }
+    if (!path) return SendError(res, 500, error);
+    Forward(req, res, {{"op", "open"}, {"path", *path}, {"whole", true}});
+    // A file the editor could not open is of no more use.
+    if (res.status != 200) {
+        std::lock_guard<std::mutex> lock(session->mutex);
+        session->uploads.Discard(*path);
+    }
 }
 
 void HttpApi::Forward(const httplib::Request& req, httplib::Response& res, const Json& request)

@@ -9,6 +9,7 @@
 //   POST   /api/sessions                      a new session (its own editor)
 //   DELETE /api/sessions/ID                   ends a session
 //   POST   /api/sessions/ID/open              {"name": "a.png"}: opens an image of the folder
+//   POST   /api/sessions/ID/upload?name=a.png the image file as the body: opens it
 //   GET    /api/sessions/ID/document          size, resolution and history states
 //   GET    /api/sessions/ID/preview?box=N&format=png|jpeg
 //   POST   /api/sessions/ID/run               {"items": ["top=20"], "dialog": false}
@@ -31,6 +32,7 @@ struct ApiContext {
     SessionTable& sessions;
     std::string token;
     std::chrono::seconds workerTimeout;
+    size_t maxUpload;
 };
 
 class HttpApi {
@@ -44,6 +46,7 @@ public:
 private:
     httplib::Server::HandlerResponse CheckToken(const httplib::Request& req, httplib::Response& res) const;
     void Create(httplib::Response& res);
+    void Upload(const httplib::Request& req, httplib::Response& res);
     // Passes a request to the session's worker and its answer to the page.
     void Forward(const httplib::Request& req, httplib::Response& res, const nlohmann::json& request);
 

@@ -1,6 +1,7 @@
 // What kestrow serve is told on its command line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,7 @@ struct ServeOptions {
     int idleSeconds = 1800;             // a session unused this long ends
     int workerTimeout = 30;             // seconds an editor may take to answer
     uint64_t maxPixels = 100000000;     // larger images are refused from their header
+    size_t maxUpload = 50 * 1024 * 1024;  // bytes an uploaded image may have
 };
 
 }  // namespace kestrow::serve

@@ -93,7 +93,7 @@ int RunServer(const ServeOptions& options, std::ostream& out, std::ostream& err)
                               return worker;
                           });
 
-    HttpApi api(ApiContext{*folder, sessions, RandomToken(24), timeout});
+    HttpApi api(ApiContext{*folder, sessions, RandomToken(24), timeout, options.maxUpload});
     httplib::Server server;
     // Two threads a session, so that a session waiting on its editor never
     // holds up another.

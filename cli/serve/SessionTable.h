@@ -3,6 +3,7 @@
 // longer than the limit end, and no more than the cap run at once.
 #pragma once
 
+#include "serve/UploadFolder.h"
 #include "serve/WorkerProcess.h"
 
 #include <chrono>
@@ -16,6 +17,7 @@ namespace kestrow::serve {
 
 struct Session {
     std::mutex mutex;                         // held while a request uses the session
+    UploadFolder uploads;                     // outlives the worker that may read from it
     std::unique_ptr<WorkerProcess> worker;    // null once its editor has gone
     std::string ended;                        // why the editor has gone
     std::chrono::steady_clock::time_point lastUsed = std::chrono::steady_clock::now();

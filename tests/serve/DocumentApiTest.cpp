@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <vips/vips8>
 
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace kestrow::test {
@@ -65,6 +67,68 @@ TEST_F(DocumentApi, AFileThatIsNoImageIsRefusedAndTheSessionGoesOn)
     EXPECT_EQ(result->status, 400);
     EXPECT_NE(JsonOf(result).value("error", "").find("fake.png"), std::string::npos) << result->body;
     EXPECT_EQ(Open("photo.png")["width"], 300);
+}
+
+TEST_F(DocumentApi, AnUploadedImageOpensAndOtherUploadsAreRefused)
+{
+    std::ifstream file(folder_->Path() + "/photo.png", std::ios::binary);
+    const std::string photo((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(photo.size(), 8u);
+    auto client = server_->Client();
+    const auto upload = [&](const std::string& query, const std::string& bytes) {
+        return client->Post((session_ + "/upload" + query).c_str(), server_->TokenHeader(), bytes,
+                            "application/octet-stream");
+    };
+    struct Case {
+        const char* what;
+        std::string query;
+        std::string bytes;
+        int status;
+    };
+    const Case refused[] = {
+        {"text named as an image", "?name=notes.png", "these are notes, not pixels\n", 400},
+        {"a truncated image", "?name=cut.png", photo.substr(0, photo.size() / 2), 400},
+        {"no name", "", photo, 400},
+        {"a name without an image's extension", "?name=photo.txt", photo, 400},
+        {"a name that is all extension", "?name=.png", photo, 400},
+        {"nothing at all", "?name=empty.png", "", 400},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        const auto result = upload(c.query, c.bytes);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, c.status) << result->body;
+        EXPECT_FALSE(JsonOf(result).value("error", "").empty()) << result->body;
+    }
+    // None of them opened anything; the photo itself does, whatever the
+    // name's folder part says.
+    EXPECT_EQ(server_->Get(session_ + "/document")->status, 409);
+    const auto opened = upload("?name=../../etc/mine.png", photo);
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(opened->status, 200) << opened->body;
+    EXPECT_EQ(JsonOf(opened)["width"], 300);
+    EXPECT_EQ(JsonOf(opened)["height"], 200);
+}
+
+TEST_F(DocumentApi, ATruncatedImageOfTheFolderOpensButItsPreviewSaysItIsBroken)
+{
+    // Opening reads the header only; the pixels are read for the preview.
+    const nlohmann::json opened = Open("cut.png");
+    EXPECT_EQ(opened["width"], 300);
+    const std::string previews[] = {"/preview", "/preview?format=jpeg"};
+    for (const std::string& preview : previews) {
+        const auto untouched = server_->Get(session_ + preview);
+        ASSERT_TRUE(untouched);
+        EXPECT_EQ(untouched->status, 422) << preview;
+        EXPECT_NE(JsonOf(untouched).value("error", "").find("truncated or corrupt"), std::string::npos)
+            << untouched->body;
+    }
+    // The same once a canvas change has made it a pipeline.
+    ASSERT_EQ(server_->Post(session_ + "/run", {{"items", {"top=2"}}})->status, 200);
+    const auto changed = server_->Get(session_ + "/preview");
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->status, 422) << changed->body;
+    EXPECT_EQ(server_->Get(session_ + "/document")->status, 200);
 }
 
 TEST_F(DocumentApi, PreviewIsScaledToFitTheBoxAndNeverEnlarged)

@@ -92,7 +92,7 @@ TEST_F(ServerAccess, ListsOnlyTheFolderImagesThatStayInside)
     const auto result = server_->Get("/api/images");
     ASSERT_TRUE(result);
     ASSERT_EQ(result->status, 200);
-    EXPECT_EQ(JsonOf(result)["images"], nlohmann::json({"fake.png", "inside.png", "photo.png"}));
+    EXPECT_EQ(JsonOf(result)["images"], nlohmann::json({"cut.png", "fake.png", "inside.png", "photo.png"}));
 }
 
 TEST_F(ServerAccess, NamesThatLeaveTheFolderAreRefused)

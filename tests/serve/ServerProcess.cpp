@@ -35,6 +35,11 @@ ServedFolder::ServedFolder()
     photo.write_to_file(outside_.c_str());
     photo.write_to_file((path_ + "/sub/inner.png").c_str());
     std::ofstream(path_ + "/fake.png") << "this is text, not an image\n";
+    void* png = nullptr;
+    size_t size = 0;
+    vips::VImage::gaussnoise(300, 200).cast(VIPS_FORMAT_UCHAR).write_to_buffer(".png", &png, &size);
+    std::ofstream(path_ + "/cut.png", std::ios::binary).write(static_cast<const char*>(png), size / 2);
+    g_free(png);
     std::filesystem::create_symlink(outside_, path_ + "/escape.png");
     std::filesystem::create_symlink("photo.png", path_ + "/inside.png");
 }

@@ -14,7 +14,7 @@
 namespace kestrow::test {
 
 // A temporary folder holding photo.png (300 x 200 at 150 ppi), fake.png
-// (text, not an image), sub/inner.png, escape.png (a link to outside.png,
+// (text, not an image), cut.png (the first half of a PNG), sub/inner.png, escape.png (a link to outside.png,
 // which lies beside the folder) and inside.png (a link to photo.png).
 class ServedFolder {
 public:

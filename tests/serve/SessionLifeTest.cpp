@@ -63,6 +63,28 @@ TEST(SessionLife, AModuleThatHangsIsStoppedAfterTheTimeoutAndOnlyItsSessionEnds)
     EXPECT_EQ(opened->status, 200) << opened->body;
 }
 
+TEST(SessionLife, UploadsAndImagesBeyondTheCapsAreRefused)
+{
+    ServedFolder folder;
+    ServerProcess server(folder.Path(), {"--max-upload", "4000", "--max-pixels", "50000"});
+    ASSERT_NE(server.Port(), 0);
+    const std::string session = "/api/sessions/" + server.NewSession();
+    // The photo has 300 x 200 = 60000 pixels, beyond the cap, read from its header.
+    const auto large = server.Post(session + "/open", {{"name", "photo.png"}});
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->status, 400);
+    EXPECT_NE(JsonOf(large).value("error", "").find("pixels"), std::string::npos) << large->body;
+
+    const auto oversized = server.Client()->Post((session + "/upload?name=big.png").c_str(), server.TokenHeader(),
+                                                 std::string(5000, 'x'), "application/octet-stream");
+    ASSERT_TRUE(oversized);
+    EXPECT_EQ(oversized->status, 413);
+    EXPECT_TRUE(JsonOf(oversized).contains("error")) << oversized->body;
+    // The session is untouched by either and goes on.
+    EXPECT_EQ(server.Get(session + "/document")->status, 409);
+    EXPECT_EQ(server.Get("/api/images")->status, 200);
+}
+
 TEST(SessionLife, SessionsBeyondTheCapAreRefusedUntilOneEnds)
 {
     ServedFolder folder;
