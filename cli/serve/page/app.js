@@ -10,10 +10,11 @@ let previewUrl = null;
 export async function api(path, options = {}) {
   const headers = { "X-Kestrow-Token": token };
   if (options.body !== undefined) headers["Content-Type"] = "application/json";
+  if (options.file) headers["Content-Type"] = "application/octet-stream";
   const response = await fetch(path, {
     method: options.method || "GET",
     headers,
-    body: options.body === undefined ? undefined : JSON.stringify(options.body),
+    body: options.file || (options.body === undefined ? undefined : JSON.stringify(options.body)),
   });
   if (options.blob && response.ok) return response.blob();
   const body = await response.json().catch(() => ({ error: response.statusText }));
@@ -59,6 +60,19 @@ $("open").addEventListener("click", async () => {
   } catch (error) {
     say(error.message);
   }
+});
+
+$("upload").addEventListener("change", async (event) => {
+  const file = event.target.files[0];
+  if (!file) return;
+  say("");
+  try {
+    const path = sessionPath(`/upload?name=${encodeURIComponent(file.name)}`);
+    await showDocument(await api(path, { method: "POST", file }));
+  } catch (error) {
+    say(error.message);
+  }
+  event.target.value = "";
 });
 
 $("margins").addEventListener("submit", async (event) => {
