@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace kestrow::test {
@@ -83,6 +87,49 @@ TEST(SessionLife, UploadsAndImagesBeyondTheCapsAreRefused)
     // The session is untouched by either and goes on.
     EXPECT_EQ(server.Get(session + "/document")->status, 409);
     EXPECT_EQ(server.Get("/api/images")->status, 200);
+}
+
+// The upload folders under `temp`.
+std::vector<std::string> UploadFolders(const std::string& temp)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(temp)) names.push_back(entry.path().filename());
+    return names;
+}
+
+TEST(SessionLife, UploadsAreRemovedWhenTheirSessionOrTheServerEnds)
+{
+    ServedFolder folder;
+    const std::string temp = folder.Path() + "/../temp";
+    std::filesystem::create_directory(temp);
+    std::ifstream file(folder.Path() + "/photo.png", std::ios::binary);
+    const std::string photo((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The server is started with its own temporary folder to look into.
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    ::setenv("TMPDIR", temp.c_str(), 1);
+    auto server = std::make_unique<ServerProcess>(folder.Path());
+    before ? ::setenv("TMPDIR", kept.c_str(), 1) : ::unsetenv("TMPDIR");
+    ASSERT_NE(server->Port(), 0);
+    const auto upload = [&](const std::string& session) {
+        const auto result = server->Client()->Post((session + "/upload?name=mine.png").c_str(), server->TokenHeader(),
+                                                   photo, "application/octet-stream");
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->status, 200) << result->body;
+    };
+    const std::string ended = "/api/sessions/" + server->NewSession();
+    const std::string running = "/api/sessions/" + server->NewSession();
+    upload(ended);
+    upload(running);
+    ASSERT_EQ(UploadFolders(temp).size(), 2u);
+    // Uploads go there, never into the served folder.
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/mine.png"));
+
+    server->EndSession(ended);
+    EXPECT_EQ(UploadFolders(temp).size(), 1u);
+    // Stopped as a person stops it (SIGTERM), the server ends its sessions first.
+    server.reset();
+    EXPECT_EQ(UploadFolders(temp), std::vector<std::string>{});
 }
 
 TEST(SessionLife, SessionsBeyondTheCapAreRefusedUntilOneEnds)
