@@ -12,6 +12,8 @@ const std::vector<Command>& Commands()
         {"resources", "List what the module declares: properties, terminology, dialogs and icons", AddResourcesCommand},
         {"validate", "Check the module under faults, bad input and long sessions; report every violation",
          AddValidateCommand},
+        {"serve", "Serve the editor to a browser for the images of FOLDER: kestrow serve [FOLDER] [--port N]",
+         AddServeCommand},
         {"help", "Describe the command, or one subcommand: kestrow help play", AddHelpCommand},
     };
     return table;

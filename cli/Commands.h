@@ -24,6 +24,7 @@ void AddSessionCommand(CLI::App& command, int& exitStatus);
 void AddResourcesCommand(CLI::App& command, int& exitStatus);
 void AddAboutCommand(CLI::App& command, int& exitStatus);
 void AddValidateCommand(CLI::App& command, int& exitStatus);
+void AddServeCommand(CLI::App& command, int& exitStatus);
 void AddHelpCommand(CLI::App& command, int& exitStatus);
 
 }  // namespace kestrow::cli

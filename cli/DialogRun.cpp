@@ -35,7 +35,9 @@ std::string ItemDetails(const host::DialogItem& item)
     return details;
 }
 
-nlohmann::ordered_json ItemJson(const host::DialogItem& item)
+}  // namespace
+
+nlohmann::ordered_json DialogItemJson(const host::DialogItem& item)
 {
     nlohmann::ordered_json out = {{"id", item.Id()}};
     const std::string name = DialogItemName(item.Id());
@@ -58,8 +60,6 @@ nlohmann::ordered_json ItemJson(const host::DialogItem& item)
     if (item.focused) out["focused"] = true;
     return out;
 }
-
-}  // namespace
 
 void AddDialogOptions(CLI::App& command, DialogOptions& options)
 {
@@ -161,7 +161,7 @@ void DialogRun::AddToJson(const host::RunReport& report, nlohmann::ordered_json&
         if (!run.closed) continue;
         nlohmann::ordered_json items = nlohmann::ordered_json::array();
         for (const auto& item : run.closed->Items())
-            if (item->Id() != -1) items.push_back(ItemJson(*item));
+            if (item->Id() != -1) items.push_back(DialogItemJson(*item));
         dialogs[i]["items"] = std::move(items);
     }
     json["script"] = {

@@ -27,6 +27,10 @@ struct DialogOptions {
 // Adds --dialog and --render.
 void AddDialogOptions(CLI::App& command, DialogOptions& options);
 
+// One item of a dialog as reports show it: id, name, kind, text, enabled,
+// and its value, chosen entry, pictures and focus where it has them.
+nlohmann::ordered_json DialogItemJson(const host::DialogItem& item);
+
 
 class DialogRun {
 public:

@@ -6,6 +6,10 @@
 
 #include "validate/CaseExecutor.h"
 
+#ifdef KESTROW_HAVE_SERVE
+#include "serve/ServeWorker.h"
+#endif
+
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -46,6 +50,11 @@ int main(int argc, char** argv)
 {
     // kestrow validate's cases may run in this program started again.
     if (const auto status = kestrow::validate::ServeAsWorkerIfAsked(argc, argv)) return *status;
+#ifdef KESTROW_HAVE_SERVE
+    // kestrow serve starts this program again for each browser session.
+    if (argc >= 2 && std::string(argv[1]) == kestrow::serve::kWorkerArgument)
+        return kestrow::serve::ServeWorkerMain(argc, argv);
+#endif
     CLI::App app{"Runs the Kestrow plug-in in the simulated image editor", "kestrow"};
     app.require_subcommand(1);
     app.set_version_flag("--version", "kestrow " KESTROW_VERSION);

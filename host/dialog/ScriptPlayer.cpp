@@ -37,7 +37,7 @@ void ScriptPlayer::Play(ModalSession& session)
         // Steps are never added while playing, so the reference stays good
         // through a nested dialog that plays the following steps.
         const ScriptStep& step = steps_[next_++];
-        const std::string error = Perform(step, session);
+        const std::string error = PerformStep(step, session, renderer_);
         if (!error.empty() && failure_.empty()) {
             std::string where = source_ + ":" + std::to_string(step.line) + ": " + ScriptStepWord(step.kind);
             if (!step.item.empty()) where += " " + step.item;
@@ -46,7 +46,7 @@ void ScriptPlayer::Play(ModalSession& session)
     }
 }
 
-std::string ScriptPlayer::Perform(const ScriptStep& step, ModalSession& session) const
+std::string PerformStep(const ScriptStep& step, ModalSession& session, const ScriptPlayer::Renderer& renderer)
 {
     switch (step.kind) {
     case ScriptStep::Kind::Type: return session.Type(step.itemId, step.text).error;
@@ -56,8 +56,8 @@ std::string ScriptPlayer::Perform(const ScriptStep& step, ModalSession& session)
     case ScriptStep::Kind::ModifierDown: return session.Modifier(true).error;
     case ScriptStep::Kind::ModifierUp: return session.Modifier(false).error;
     case ScriptStep::Kind::Render:
-        if (!renderer_) return "this build of kestrow cannot draw dialogs";
-        return renderer_(session.Current(), step.text);
+        if (!renderer) return "this build of kestrow cannot draw dialogs";
+        return renderer(session.Current(), step.text);
     case ScriptStep::Kind::Expect: {
         const DialogItem* item = session.Item(step.itemId);
         if (!item) return "the dialog \"" + session.Current().Name() + "\" has no item " + std::to_string(step.itemId);

@@ -55,7 +55,6 @@ public:
     const std::vector<std::string>& RanOutIn() const { return ranOutIn_; }
 
 private:
-    std::string Perform(const ScriptStep& step, ModalSession& session) const;
     std::string source_;
     std::vector<ScriptStep> steps_;
     Renderer renderer_;
@@ -63,6 +62,11 @@ private:
     std::string failure_;
     std::vector<std::string> ranOutIn_;
 };
+
+// Takes one step in the session's dialog, as a script does: empty when it
+// succeeded, else why the dialog refused it or the expectation failed.
+// `renderer` may be empty: a render step then fails.
+std::string PerformStep(const ScriptStep& step, ModalSession& session, const ScriptPlayer::Renderer& renderer);
 
 // "type", "click", "choose", "modifier down", "modifier up", "render", "expect".
 const char* ScriptStepWord(ScriptStep::Kind kind);

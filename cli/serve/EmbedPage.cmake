@@ -1,0 +1,15 @@
+# Writes the page's files into one C++ source as raw string literals:
+# cmake -DOUTPUT=PageFiles.cpp -DFOLDER=page -DFILES=a,b -P EmbedPage.cmake
+set(body "// Generated from the files of cli/serve/page: do not edit.\n#include \"serve/PageFiles.h\"\n\nnamespace kestrow::serve {\n\nconst std::vector<PageFile>& PageFiles()\n{\n    static const std::vector<PageFile> files = {\n")
+string(REPLACE "," ";" FILES "${FILES}")
+foreach(file ${FILES})
+  file(READ ${FOLDER}/${file} content)
+  string(FIND "${content}" ")kestrow_page\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${file} holds the literal's closing delimiter")
+  endif()
+  string(APPEND body "        {\"/${file}\", R\"kestrow_page(${content})kestrow_page\"},\n")
+endforeach()
+string(APPEND body "    };\n    return files;\n}\n\n}  // namespace kestrow::serve\n")
+file(WRITE ${OUTPUT}.new "${body}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)

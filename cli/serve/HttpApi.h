@@ -1,0 +1,59 @@
+// The HTTP side of kestrow serve: the page's files, and the JSON API that
+// creates sessions, lists the folder's images and passes each session's
+// requests to its worker. Every API request carries the server's token (the
+// X-Kestrow-Token header or the token query parameter); every answer
+// carries a strict Content-Security-Policy; every refusal is a 4xx (or 5xx)
+// answer with a JSON body {"error": "..."}.
+//
+//   GET    /api/images                        the folder's images
+//   POST   /api/sessions                      a new session (its own editor)
+//   DELETE /api/sessions/ID                   ends a session
+//   POST   /api/sessions/ID/open              {"name": "a.png"}: opens an image of the folder
+//   POST   /api/sessions/ID/upload?name=a.png the image file as the body: opens it
+//   GET    /api/sessions/ID/document          size, resolution and history states
+//   GET    /api/sessions/ID/preview?box=N&format=png|jpeg
+//   POST   /api/sessions/ID/run               {"items": ["top=20"], "dialog": false}
+//   GET    /api/sessions/ID/dialog            the open dialog's state
+//   POST   /api/sessions/ID/dialog/step       {"words": ["type", "top", "20"]}
+#pragma once
+
+#include "serve/ImageFolder.h"
+#include "serve/ServeOptions.h"
+#include "serve/SessionTable.h"
+
+#include <httplib.h>
+
+#include <string>
+
+namespace kestrow::serve {
+
+struct ApiContext {
+    const ImageFolder& folder;
+    SessionTable& sessions;
+    std::string token;
+    std::chrono::seconds workerTimeout;
+    size_t maxUpload;
+};
+
+class HttpApi {
+public:
+    explicit HttpApi(ApiContext context) : context_(std::move(context)) {}
+    // Installs the page, the API and the handlers that check tokens and add
+    // headers; the API must outlive the server.
+    void Install(httplib::Server& server);
+    const std::string& Token() const { return context_.token; }
+
+private:
+    httplib::Server::HandlerResponse CheckToken(const httplib::Request& req, httplib::Response& res) const;
+    void Create(httplib::Response& res);
+    void Upload(const httplib::Request& req, httplib::Response& res);
+    // Passes a request to the session's worker and its answer to the page.
+    void Forward(const httplib::Request& req, httplib::Response& res, const nlohmann::json& request);
+
+    ApiContext context_;
+};
+
+// The Content-Security-Policy every answer carries.
+extern const char* const kContentSecurityPolicy;
+
+}  // namespace kestrow::serve

@@ -1,0 +1,112 @@
+#include "serve/ImageFolder.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace kestrow::serve {
+namespace {
+
+std::optional<std::string> RealPath(const std::string& path)
+{
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    if (!real) return std::nullopt;
+    return std::string(real.get());
+}
+
+bool IsInside(const std::string& path, const std::string& root)
+{
+    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+           (root == "/" || path[root.size()] == '/');
+}
+
+}  // namespace
+
+bool HasImageExtension(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return false;
+    std::string extension = name.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    static const char* const kExtensions[] = {"png", "jpg", "jpeg", "tif", "tiff", "webp", "gif", "heic", "heif"};
+    return std::any_of(std::begin(kExtensions), std::end(kExtensions),
+                       [&](const char* known) { return extension == known; });
+}
+
+ImageFolder::ImageFolder(const std::string& path)
+{
+    const auto real = RealPath(path);
+    struct stat info;
+    if (!real || ::stat(real->c_str(), &info) != 0)
+        throw std::runtime_error(path + ": " + std::strerror(errno));
+    if (!S_ISDIR(info.st_mode)) throw std::runtime_error(path + " is not a folder");
+    root_ = *real;
+}
+
+std::vector<std::string> ImageFolder::ImageNames() const
+{
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(root_.c_str()), &::closedir);
+    if (!folder) return names;
+    while (const dirent* entry = ::readdir(folder.get())) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name[0] == '.' || !HasImageExtension(name)) continue;
+        if (Resolve(name).path) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ImageFolder::Resolution ImageFolder::Resolve(const std::string& name) const
+{
+    Resolution refused;
+    std::string& error = refused.error;
+    if (name.empty()) {
+        error = "no image name given";
+        return refused;
+    }
+    if (name.find('\0') != std::string::npos || name.size() > PATH_MAX) {
+        error = "not a file name";
+        return refused;
+    }
+    if (name[0] == '/' || name[0] == '\\') {
+        error = "absolute paths are refused: name a file inside the folder";
+        return refused;
+    }
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t end = std::min(name.find_first_of("/\\", start), name.size());
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) {
+            error = "\"..\" is refused: name a file inside the folder";
+            return refused;
+        }
+        start = end + 1;
+    }
+    const auto real = RealPath(root_ + "/" + name);
+    if (!real) {
+        error = "no such image in the folder";
+        refused.missing = true;
+        return refused;
+    }
+    if (!IsInside(*real, root_)) {
+        error = "the name leads outside the folder";
+        return refused;
+    }
+    struct stat info;
+    if (::stat(real->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "not a regular file";
+        refused.missing = true;
+        return refused;
+    }
+    return Resolution{real, "", false};
+}
+
+}  // namespace kestrow::serve

@@ -1,0 +1,44 @@
+// The folder a server shows: the images in it, and the names a browser asks
+// for turned into files that are surely inside it. A name is refused when it
+// is absolute, climbs with "..", or leads (through a symbolic link) to a file
+// outside the folder.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrow::serve {
+
+class ImageFolder {
+public:
+    // Throws std::runtime_error when `path` is not a readable folder.
+    explicit ImageFolder(const std::string& path);
+
+    // The folder's real path, without a trailing slash.
+    const std::string& Root() const { return root_; }
+
+    // The names of the regular files at the folder's top level (after
+    // following links that stay inside it) whose extension is an image's,
+    // in byte order.
+    std::vector<std::string> ImageNames() const;
+
+    // The real path of the regular file `name` names inside the folder, or
+    // nothing with the reason: `missing` is set when the name is acceptable
+    // but no such file exists.
+    struct Resolution {
+        std::optional<std::string> path;
+        std::string error;
+        bool missing = false;
+    };
+    Resolution Resolve(const std::string& name) const;
+
+private:
+    std::string root_;
+};
+
+// True for the extensions of the images the editor opens (.png, .jpg,
+// .jpeg, .tif, .tiff, .webp, .gif, .heic, .heif), in any case.
+bool HasImageExtension(const std::string& name);
+
+}  // namespace kestrow::serve

@@ -1,0 +1,148 @@
+#include "serve/WorkerProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+extern char** environ;
+
+namespace kestrow::serve {
+namespace {
+
+bool WriteAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void CloseBoth(int fds[2])
+{
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
+
+}  // namespace
+
+std::unique_ptr<WorkerProcess> WorkerProcess::Start(const std::string& program,
+                                                    const std::vector<std::string>& arguments, std::string& error)
+{
+    // Close-on-exec on every end, so that no other worker inherits a pipe
+    // and keeps it open after this worker is gone.
+    int down[2], up[2];
+    if (::pipe2(down, O_CLOEXEC) != 0) {
+        error = std::string("cannot make a pipe: ") + std::strerror(errno);
+        return nullptr;
+    }
+    if (::pipe2(up, O_CLOEXEC) != 0) {
+        error = std::string("cannot make a pipe: ") + std::strerror(errno);
+        CloseBoth(down);
+        return nullptr;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, down[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, up[1], STDOUT_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    // The worker starts with no signal blocked, whatever the server's threads block.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = -1;
+    const int status = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(down[0]);
+    ::close(up[1]);
+    if (status != 0) {
+        error = "cannot start " + program + ": " + std::strerror(status);
+        ::close(down[1]);
+        ::close(up[0]);
+        return nullptr;
+    }
+    return std::unique_ptr<WorkerProcess>(new WorkerProcess(pid, down[1], up[0]));
+}
+
+WorkerProcess::~WorkerProcess()
+{
+    if (ended_.empty()) End("the session ended", true);
+}
+
+void WorkerProcess::End(const std::string& why, bool kill)
+{
+    if (toWorker_ >= 0) ::close(toWorker_);
+    if (fromWorker_ >= 0) ::close(fromWorker_);
+    toWorker_ = fromWorker_ = -1;
+    int status = 0;
+    if (kill) ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, &status, 0);
+    ended_ = why;
+    if (!kill && WIFSIGNALED(status))
+        ended_ += " (" + std::string(::strsignal(WTERMSIG(status))) + ")";
+    else if (!kill && WIFEXITED(status))
+        ended_ += " (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+}
+
+std::optional<nlohmann::json> WorkerProcess::Ask(const nlohmann::json& request, std::chrono::milliseconds timeout)
+{
+    if (!ended_.empty()) return std::nullopt;
+    if (!WriteAll(toWorker_, request.dump() + "\n")) {
+        End("the editor stopped reading requests", true);
+        return std::nullopt;
+    }
+    return Receive(timeout);
+}
+
+std::optional<nlohmann::json> WorkerProcess::Receive(std::chrono::milliseconds timeout)
+{
+    if (!ended_.empty()) return std::nullopt;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    char buffer[65536];
+    for (;;) {
+        if (const auto line = received_.TakeLine()) {
+            nlohmann::json answer = nlohmann::json::parse(*line, nullptr, false);
+            if (answer.is_object()) return answer;
+            End("the editor answered what is not JSON", true);
+            return std::nullopt;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            End("the editor did not answer within " + std::to_string(timeout.count() / 1000) + " s and was stopped",
+                true);
+            return std::nullopt;
+        }
+        pollfd fd = {fromWorker_, POLLIN, 0};
+        const int ready = ::poll(&fd, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno != EINTR) {
+            End(std::string("cannot wait for the editor: ") + std::strerror(errno), true);
+            return std::nullopt;
+        }
+        if (ready <= 0) continue;
+        const ssize_t n = ::read(fromWorker_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            End("the editor crashed", false);
+            return std::nullopt;
+        }
+        received_.Append(buffer, static_cast<size_t>(n));
+    }
+}
+
+}  // namespace kestrow::serve

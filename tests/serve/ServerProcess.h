@@ -1,0 +1,72 @@
+// `kestrow serve --port 0` started as a process for a test, the address and
+// token it printed, an HTTP client for it, and a folder of images to serve.
+#pragma once
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrow::test {
+
+// A temporary folder holding photo.png (300 x 200 at 150 ppi), fake.png
+// (text, not an image), cut.png (the first half of a PNG), sub/inner.png, escape.png (a link to outside.png,
+// which lies beside the folder) and inside.png (a link to photo.png).
+class ServedFolder {
+public:
+    ServedFolder();
+    ~ServedFolder();
+    const std::string& Path() const { return path_; }
+    const std::string& Outside() const { return outside_; }
+
+private:
+    std::string base_;
+    std::string path_;
+    std::string outside_;
+};
+
+class ServerProcess {
+public:
+    // Starts kestrow serve FOLDER --port 0 with `options`; fails the test
+    // (and leaves Port() 0) when no address line comes within 20 seconds.
+    ServerProcess(const std::string& folder, const std::vector<std::string>& options = {});
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    int Port() const { return port_; }
+    const std::string& Token() const { return token_; }
+    const std::string& AddressLine() const { return addressLine_; }
+    // What the server wrote to its standard error so far (read without waiting long).
+    std::string Errors();
+    bool Running();
+
+    // A client that sends the token header on every request.
+    std::unique_ptr<httplib::Client> Client() const;
+    httplib::Headers TokenHeader() const { return {{"X-Kestrow-Token", token_}}; }
+
+    // A new session's name; fails the test when none is made.
+    std::string NewSession() const;
+    // Ends a session ("/api/sessions/ID"), freeing its place under the cap.
+    void EndSession(const std::string& path) const;
+    // POST with a JSON body to `path`, with the token.
+    httplib::Result Post(const std::string& path, const nlohmann::json& body) const;
+    httplib::Result Get(const std::string& path) const;
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+    int port_ = 0;
+    std::string token_;
+    std::string addressLine_;
+};
+
+// The JSON body of an answer; null when it is not JSON.
+nlohmann::json JsonOf(const httplib::Result& result);
+
+}  // namespace kestrow::test
