@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   libcairo2-dev libpng-dev
   libvips-dev libvips-tools            # documents with pixels (KESTROW_IMAGES)
+  imagemagick time                     # the image benchmark's peer and its memory figures
   fonts-dejavu-core fonts-dejavu-extra  # the dialog font of rendered pictures
   binutils-mingw-w64-i686
 )
