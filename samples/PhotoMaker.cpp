@@ -66,18 +66,18 @@ VImage Luminance(const PhotoSize& size, int seed)
 
 VImage Photo(const PhotoSize& size, int seed, double ppi)
 {
-    const VImage luminance = Luminance(size, seed);
-    // Each band: the brightness, a slow tint of its own, a warm balance and
-    // a grain of its own.
-    const double balance[] = {125, 112, 98};
-    std::vector<VImage> bands;
+    // Each band: the shared brightness (computed once, libvips spreads a
+    // one-band image over the three), a slow tint and a grain of its own,
+    // and a warm balance.
+    std::vector<VImage> tints, grains;
     for (int band = 0; band < 3; ++band) {
         const int base = seed * 16 + 4 + band * 2;
-        bands.push_back(luminance + Smooth(size, 128, 14, base) + Noise(size.width, size.height, 3, base + 1) +
-                        balance[band]);
+        tints.push_back(Smooth(size, 128, 14, base));
+        grains.push_back(Noise(size.width, size.height, 3, base + 1));
     }
+    const VImage colour = Luminance(size, seed) + VImage::bandjoin(tints) + VImage::bandjoin(grains);
     const double pixelsPerMillimetre = ppi / kMillimetresPerInch;
-    return VImage::bandjoin(bands)
+    return colour.linear({1, 1, 1}, {125, 112, 98})
         .cast(VIPS_FORMAT_UCHAR)
         .copy(VImage::option()
                   ->set("interpretation", VIPS_INTERPRETATION_sRGB)
