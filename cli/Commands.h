@@ -19,6 +19,7 @@ struct Command {
 const std::vector<Command>& Commands();
 
 void AddPlayCommand(CLI::App& command, int& exitStatus);
+void AddBatchCommand(CLI::App& command, int& exitStatus);
 void AddSessionCommand(CLI::App& command, int& exitStatus);
 void AddResourcesCommand(CLI::App& command, int& exitStatus);
 void AddAboutCommand(CLI::App& command, int& exitStatus);

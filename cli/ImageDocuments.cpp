@@ -8,10 +8,12 @@
 #include "image/ImageOpen.h"
 #include "image/ImageSave.h"
 #include "image/PixelCanvas.h"
+#include "image/VipsStart.h"
 #endif
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ostream>
 
 namespace kestrow::cli {
@@ -42,6 +44,24 @@ bool ImagesBuilt()
 #endif
 }
 
+bool SavesExtension([[maybe_unused]] const std::string& extension)
+{
+#ifdef KESTROW_HAVE_IMAGES
+    return !extension.empty() && extension.find_first_of("./") == std::string::npos &&
+           !host::SaveFormatOf("file." + extension).empty();
+#else
+    return false;
+#endif
+}
+
+void SetPixelThreads([[maybe_unused]] unsigned threads)
+{
+#ifdef KESTROW_HAVE_IMAGES
+    host::StartVips();
+    vips_concurrency_set(static_cast<int>(std::max(threads, 1u)));
+#endif
+}
+
 CLI::Option* AddImageOptions(CLI::App& command, ImageOptions& options, bool withFiles)
 {
     CLI::Option* open = nullptr;
@@ -67,7 +87,15 @@ CLI::Option* AddImageOptions(CLI::App& command, ImageOptions& options, bool with
     return open;
 }
 
+void ImageDocuments::CloseAll(host::Editor& editor)
+{
+    editor.host().documents.CloseAll();
+    sources_.clear();
+}
+
 #ifdef KESTROW_HAVE_IMAGES
+
+void ImageDocuments::CheckFill(const std::string& fill) { (void)ReadFill(fill); }
 
 void ImageDocuments::Open(host::Editor& editor, const std::string& path, const std::string& fill)
 {
@@ -108,44 +136,59 @@ void ImageDocuments::CheckOutput(const std::string& path) const
 
 int ImageDocuments::Save(host::Editor& editor, const std::string& path, const std::string& context, std::ostream& err)
 {
+    const PendingSave save = PrepareSave(editor, path, context, err);
+    return save ? save(err) : 2;
+}
+
+PendingSave ImageDocuments::PrepareSave(host::Editor& editor, const std::string& path, const std::string& context,
+                                        std::ostream& err) const
+{
     host::Document* document = editor.TargetDocument();
     const auto* canvas = document ? dynamic_cast<const host::PixelCanvas*>(document->Image().get()) : nullptr;
     if (!canvas) {
         err << "kestrow: " << context << "cannot save " << path << ": the document has no pixels (open an image file)\n";
-        return 2;
+        return nullptr;
     }
     host::SaveOptions options;
     options.ppi = document->Resolution();
     options.quality = options_.quality;
     options.overwrite = options_.overwrite;
-    try {
-        host::SaveImage(canvas->Pixels(), path, options);
-        return 0;
-    } catch (const host::ImageError& error) {
-        // A write that fails while the input decodes badly is the input's fault.
-        const auto source = sources_.find(document->Id());
-        if (error.kind() == host::ImageError::Kind::Failed && source != sources_.end()) {
-            const std::string problem = host::DecodeProblem(source->second);
-            if (!problem.empty()) {
-                err << "kestrow: " << context << source->second << ": the image is truncated or corrupt (" << problem
-                    << "); nothing was written\n";
-                return 2;
+    const auto found = sources_.find(document->Id());
+    const std::string source = found == sources_.end() ? std::string() : found->second;
+    return [image = canvas->Pixels(), path, context, options, source](std::ostream& err) {
+        try {
+            host::SaveImage(image, path, options);
+            return 0;
+        } catch (const host::ImageError& error) {
+            // A write that fails while the input decodes badly is the input's fault.
+            if (error.kind() == host::ImageError::Kind::Failed && !source.empty()) {
+                const std::string problem = host::DecodeProblem(source);
+                if (!problem.empty()) {
+                    err << "kestrow: " << context << source << ": the image is truncated or corrupt (" << problem
+                        << "); nothing was written\n";
+                    return 2;
+                }
             }
+            err << "kestrow: " << context << error.what() << "\n";
+            return error.kind() == host::ImageError::Kind::Failed ? 1 : 2;
+        } catch (const vips::VError& error) {
+            err << "kestrow: " << context << "cannot write " << path << ": " << error.what() << "\n";
+            return 1;
         }
-        err << "kestrow: " << context << error.what() << "\n";
-        return error.kind() == host::ImageError::Kind::Failed ? 1 : 2;
-    } catch (const vips::VError& error) {
-        err << "kestrow: " << context << "cannot write " << path << ": " << error.what() << "\n";
-        return 1;
-    }
+    };
 }
 
 #else
 
 void ImageDocuments::Open(host::Editor&, const std::string&, const std::string&) { RefuseWithoutImages("--open"); }
+void ImageDocuments::CheckFill(const std::string&) { RefuseWithoutImages("--fill"); }
 void ImageDocuments::SetFill(host::Editor&, const std::string&) { RefuseWithoutImages("fill"); }
 void ImageDocuments::CheckOutput(const std::string&) const { RefuseWithoutImages("--save"); }
 int ImageDocuments::Save(host::Editor&, const std::string&, const std::string&, std::ostream&)
+{
+    RefuseWithoutImages("--save");
+}
+PendingSave ImageDocuments::PrepareSave(host::Editor&, const std::string&, const std::string&, std::ostream&) const
 {
     RefuseWithoutImages("--save");
 }

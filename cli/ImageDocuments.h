@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -34,6 +35,19 @@ CLI::Option* AddImageOptions(CLI::App& command, ImageOptions& options, bool with
 // True when this build can open and save images.
 bool ImagesBuilt();
 
+// True when images can be saved under a name ending in ".extension" (png,
+// jpg, jpeg, tif, tiff, webp; without regard to case); false in a build
+// without images.
+bool SavesExtension(const std::string& extension);
+
+// How many threads libvips gives the pipeline of one image being saved (at
+// least 1). Nothing in a build without images.
+void SetPixelThreads(unsigned threads);
+
+// A save taken from a document and run later, on any thread: 0, or one line
+// on the stream it is given and 2 for a bad request or input, 1 for a failure.
+using PendingSave = std::function<int(std::ostream& err)>;
+
 class ImageDocuments {
 public:
     explicit ImageDocuments(ImageOptions options) : options_(std::move(options)) {}
@@ -41,6 +55,10 @@ public:
     // Opens `path` as the new target document with `fill` (empty: the
     // automatic fill). Throws UsageError, naming the file, for a bad one.
     void Open(host::Editor& editor, const std::string& path, const std::string& fill);
+    // Throws UsageError for a fill that --fill would refuse.
+    static void CheckFill(const std::string& fill);
+    // Closes every document of the editor, forgetting the files they came from.
+    void CloseAll(host::Editor& editor);
     // Changes the target document's fill for the canvas changes to come.
     // Throws UsageError for a bad fill or a target without pixels.
     void SetFill(host::Editor& editor, const std::string& fill);
@@ -50,6 +68,12 @@ public:
     // Saves the target document's pixels to `path`: 0, or one line on `err`
     // (after `context`) and 2 for a bad request or input, 1 for a failure.
     int Save(host::Editor& editor, const std::string& path, const std::string& context, std::ostream& err);
+    // The same in two steps: takes the target document's pixels (a lazy
+    // image, nothing computed yet) now, so that the editor may close the
+    // document, and writes them when the result is called. Null, after one
+    // line on `err` (status 2), when the document has no pixels.
+    PendingSave PrepareSave(host::Editor& editor, const std::string& path, const std::string& context,
+                            std::ostream& err) const;
 
 private:
     ImageOptions options_;

@@ -1,5 +1,6 @@
 #include "image/ImageSave.h"
 
+#include "files/TemporaryName.h"
 #include "image/ImageError.h"
 #include "image/VipsStart.h"
 
@@ -48,7 +49,7 @@ public:
         const size_t slash = path.find_last_of('/');
         const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        std::string pattern = folder + ".kestrow-XXXXXX-" + name;
+        std::string pattern = folder + files::TemporaryPattern(name);
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         const int fd = mkstemps(buffer.data(), static_cast<int>(name.size() + 1));

@@ -2,6 +2,9 @@
 
 #include "image/VipsStart.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace kestrow::test {
 
 vips::VImage Numbered(int width, int height, int bands, VipsBandFormat format, VipsInterpretation interpretation)
@@ -27,6 +30,21 @@ std::vector<double> Samples(const vips::VImage& image)
 std::vector<double> PixelAt(const vips::VImage& image, int x, int y)
 {
     return image.getpoint(x, y);
+}
+
+std::string Quote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace kestrow::test

@@ -1,4 +1,5 @@
-// Small images made in the tests, and their pixels read back as numbers.
+// Small images made in the tests, their pixels read back as numbers, and
+// what the tests that run the command need to name and read files.
 #pragma once
 
 #include <vips/vips8>
@@ -18,5 +19,11 @@ std::vector<double> Samples(const vips::VImage& image);
 
 // The samples of one pixel.
 std::vector<double> PixelAt(const vips::VImage& image, int x, int y);
+
+// `text` in single quotes for the shell.
+std::string Quote(const std::string& text);
+
+// The whole file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
 
 }  // namespace kestrow::test
