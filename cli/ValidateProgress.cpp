@@ -1,12 +1,6 @@
 #include "ValidateProgress.h"
 
-#ifdef _WIN32
-#include <io.h>
-#define KESTROW_ISATTY(stream) _isatty(_fileno(stream))
-#else
-#include <unistd.h>
-#define KESTROW_ISATTY(stream) isatty(fileno(stream))
-#endif
+#include "Terminal.h"
 
 #include <string>
 
@@ -19,7 +13,7 @@ constexpr int kBarWidth = 20;
 
 }  // namespace
 
-ValidateProgress::ValidateProgress(std::FILE* stream) : stream_(KESTROW_ISATTY(stream) ? stream : nullptr) {}
+ValidateProgress::ValidateProgress(std::FILE* stream) : stream_(IsTerminal(stream) ? stream : nullptr) {}
 
 ValidateProgress::~ValidateProgress()
 {

@@ -3,26 +3,25 @@
 // this thread, which only reads headers and builds each image's lazy
 // pipeline; a pool of saver threads computes and writes the pixels.
 #include "ActionFile.h"
-#include "Escaping.h"
 #include "BatchPlan.h"
 #include "BatchProgress.h"
 #include "Commands.h"
+#include "Escaping.h"
 #include "ImageDocuments.h"
 #include "InterruptWatch.h"
 #include "ItemChecks.h"
 #include "RunSupport.h"
 #include "SaverPool.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "Terminal.h"
 
 #include <algorithm>
-#include <mutex>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -53,20 +52,22 @@ double MillisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-std::optional<uint64_t> FileBytes(const std::string& path)
+uint64_t FileBytes(const std::string& path)
 {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) return std::nullopt;
-    return static_cast<uint64_t>(info.st_size);
+    std::error_code error;
+    const uintmax_t bytes = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<uint64_t>(bytes);
 }
 
 enum class Existing { None, File, Other };
 
 Existing WhatIsAt(const std::string& path)
 {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0) return S_ISREG(info.st_mode) ? Existing::File : Existing::Other;
-    return lstat(path.c_str(), &info) == 0 ? Existing::Other : Existing::None;  // a dangling link
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::is_regular_file(fs::status(path, error))) return Existing::File;
+    // Anything else there, a dangling link included, is in the way.
+    return fs::exists(fs::symlink_status(path, error)) ? Existing::Other : Existing::None;
 }
 
 // The lines a step wrote for the command's error stream, as one reason:
@@ -109,7 +110,7 @@ public:
     Batch(const BatchArguments& arguments, std::string module, host::Descriptor descriptor, std::vector<BatchFile> files)
         : arguments_(arguments), module_(std::move(module)), descriptor_(std::move(descriptor)), files_(std::move(files)),
           images_(arguments.image),
-          progress_(files_.size(), arguments.json, isatty(STDERR_FILENO) == 1, std::cout, std::cerr)
+          progress_(files_.size(), arguments.json, IsTerminal(stderr), std::cout, std::cerr)
     {
     }
 
@@ -155,6 +156,31 @@ private:
         if (pool_) pool_->Stop();
     }
 
+    // Opens the file as the target document and plays the action on it; the
+    // save of the result, or null with the reason in `result`.
+    PendingSave RunPlugIn(host::Editor& editor, const BatchFile& file, FileResult& result)
+    {
+        try {
+            images_.Open(editor, file.input, arguments_.fill);
+        } catch (const UsageError& error) {
+            result.reason = Reason(error.what(), file.input);
+            return nullptr;
+        }
+        const host::Document& document = *editor.TargetDocument();
+        result.before = ImageFileSize{document.Width(), document.Height(), FileBytes(file.input)};
+
+        host::RunRequest request;
+        request.playOption = kPlayWithoutDialog;
+        request.descriptor = descriptor_;
+        const host::RunReport report = editor.Run(request);
+        std::ostringstream errors;
+        PendingSave save;
+        if (RunExitStatus(report, "", errors) == 0) save = images_.PrepareSave(editor, file.output, "", errors);
+        if (report.document) result.after = ImageFileSize{report.document->width, report.document->height, 0};
+        if (!save) result.reason = Reason(errors.str(), file.input);
+        return save;
+    }
+
     // Opens the file, runs the plug-in on it and hands its save to the pool;
     // records the file as skipped or failed when it goes no further.
     void Prepare(host::Editor& editor, const BatchFile& file, SaverPool& pool)
@@ -163,6 +189,7 @@ private:
         const Clock::time_point start = Clock::now();
         const auto fail = [&](const std::string& reason) {
             result.reason = reason;
+            result.after.reset();  // nothing was written
             result.milliseconds = MillisecondsSince(start);
             progress_.Record(result);
         };
@@ -174,24 +201,15 @@ private:
             progress_.Record(result);
             return;
         }
+        PendingSave save;
         try {
-            images_.Open(editor, file.input, arguments_.fill);
-        } catch (const UsageError& error) {
+            save = RunPlugIn(editor, file, result);
+        } catch (const std::exception& error) {  // a file no step expected: it alone fails
+            images_.CloseAll(editor);
             return fail(Reason(error.what(), file.input));
         }
-        const host::Document& document = *editor.TargetDocument();
-        result.before = ImageFileSize{document.Width(), document.Height(), FileBytes(file.input).value_or(0)};
-
-        host::RunRequest request;
-        request.playOption = kPlayWithoutDialog;
-        request.descriptor = descriptor_;
-        const host::RunReport report = editor.Run(request);
-        std::ostringstream errors;
-        PendingSave save;
-        if (RunExitStatus(report, "", errors) == 0) save = images_.PrepareSave(editor, file.output, "", errors);
-        if (report.document) result.after = ImageFileSize{report.document->width, report.document->height, 0};
         images_.CloseAll(editor);
-        if (!save) return fail(Reason(errors.str(), file.input));
+        if (!save) return fail(result.reason);
 
         std::error_code error;
         const std::filesystem::path folder = std::filesystem::path(file.output).parent_path();
@@ -209,7 +227,7 @@ private:
             result.milliseconds = MillisecondsSince(start);
             if (status == 0) {
                 result.status = FileStatus::Done;
-                if (result.after) result.after->bytes = FileBytes(result.output).value_or(0);
+                if (result.after) result.after->bytes = FileBytes(result.output);
             } else {
                 result.reason = Reason(errors.str(), result.input);
                 result.after.reset();

@@ -500,11 +500,11 @@ TEST(KestrowCommand, UnknownSubcommandsNameTheNearestOne)
         {{"plya", "Top=1"}, "kestrow: unknown subcommand 'plya'; did you mean 'play'?\n"},
         {{"sesion", "x.txt"}, "kestrow: unknown subcommand 'sesion'; did you mean 'session'?\n"},
         {{"frobnicate"},
-         "kestrow: unknown subcommand 'frobnicate'; expected play, session, about, resources, validate, help\n"},
+         "kestrow: unknown subcommand 'frobnicate'; expected play, session, batch, about, resources, validate, help\n"},
         {{"help", "validat"}, "kestrow: no subcommand is named 'validat'; did you mean 'validate'?\n"},
-        {{}, "kestrow: a subcommand is required: play, session, about, resources, validate, help (kestrow help "
+        {{}, "kestrow: a subcommand is required: play, session, batch, about, resources, validate, help (kestrow help "
              "describes them)\n"},
-        {{"--frobnicate"}, "kestrow: a subcommand is required: play, session, about, resources, validate, help "
+        {{"--frobnicate"}, "kestrow: a subcommand is required: play, session, batch, about, resources, validate, help "
                            "(kestrow help describes them)\n"},
     };
     for (const auto& c : cases) {

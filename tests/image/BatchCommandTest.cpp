@@ -42,6 +42,14 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
+// The summary: the last line on stderr (a batch that takes a while says
+// how far it got before).
+std::string Summary(const std::string& err)
+{
+    const auto lines = Lines(err);
+    return lines.empty() ? "" : lines.back();
+}
+
 // Margins of the action every test plays: top 2, left 1, bottom 3, right 4 pixels.
 const char kMargins[] = R"([{"key": "Top ", "type": "doub", "value": 2}, {"key": "Left", "type": "doub", "value": 1},
                            {"key": "Btom", "type": "doub", "value": 3}, {"key": "Rght", "type": "doub", "value": 4}])";
@@ -97,10 +105,11 @@ protected:
     // Every file under `folder` (relative to it, sorted), hidden ones too.
     std::vector<std::string> FilesUnder(const std::string& folder) const
     {
+        // Also while a batch runs: a temporary file may go between listing and looking.
         std::vector<std::string> names;
-        if (!fs::exists(Path(folder))) return names;
-        for (const auto& entry : fs::recursive_directory_iterator(Path(folder)))
-            if (entry.is_regular_file()) names.push_back(fs::relative(entry.path(), Path(folder)).string());
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(Path(folder), error), end; !error && it != end; it.increment(error))
+            if (std::error_code gone; it->is_regular_file(gone)) names.push_back(fs::relative(it->path(), Path(folder)).string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -204,7 +213,7 @@ TEST_F(BatchCommand, AFolderOfImagesIsFramedAndTheBadFilesAreReportedWhileTheRes
     const ino_t before = Inode(Path("out/a.png"));
     const Outcome again = Run({"batch", "--action", "margins.json", "--out", "out", "in"});
     EXPECT_EQ(again.exit, 1) << again.err;
-    EXPECT_EQ(Lines(again.err).back().rfind("batch: 0 done, 2 failed, 3 skipped in ", 0), 0u) << again.err;
+    EXPECT_EQ(Summary(again.err).rfind("batch: 0 done, 2 failed, 3 skipped in ", 0), 0u) << again.err;
     EXPECT_EQ(Inode(Path("out/a.png")), before);
 
     // A file given directly lands by its name; a folder's files by their
@@ -227,7 +236,7 @@ TEST_F(BatchCommand, SuffixAndFormatNameTheResultsAndTheyAreNotReadAgainOnTheNex
 
     run = Run({"batch", "--action", "margins.json", "--suffix", " framed", "--format", "webp", "in"});
     EXPECT_EQ(run.exit, 0) << run.err;
-    EXPECT_EQ(run.err.rfind("batch: 0 done, 0 failed, 2 skipped", 0), 0u) << run.err;
+    EXPECT_EQ(Summary(run.err).rfind("batch: 0 done, 0 failed, 2 skipped", 0), 0u) << run.err;
     EXPECT_EQ(FilesUnder("in").size(), 4u);
 }
 
@@ -325,19 +334,50 @@ TEST_F(BatchCommand, AReadOnlyOutputFolderFailsItsFilesAndLeavesItEmpty)
     EXPECT_TRUE(FilesUnder("locked").empty());
 }
 
-TEST_F(BatchCommand, ARunTheEditorRefusesIsReportedAndWritesNothing)
+TEST_F(BatchCommand, ResultsThatCannotBeMadeAsAskedFailAndWriteNothing)
 {
     Image("in/a.png");
     // 300000 pixels more than the canvas limit allows.
     Write("huge.json", R"([{"key": "Top ", "type": "doub", "value": 300000}])");
-    const Outcome run = Run({"batch", "--action", "huge.json", "--out", "out", "--json", "in"});
-    EXPECT_EQ(run.exit, 1);
-    const auto lines = Lines(run.err);
-    ASSERT_EQ(lines.size(), 2u) << run.err;
-    EXPECT_EQ(lines[0].rfind("kestrow: in/a.png: the command failed: ", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find("refused"), std::string::npos) << lines[0];
-    EXPECT_EQ(ParseReport(run.out).files.at("in/a.png")["status"], "failed");
-    EXPECT_FALSE(fs::exists(Path("out/a.png")));
+    struct Case {
+        std::vector<std::string> args;
+        std::string failure;  // the start of the file's line
+        std::string mentions;
+    };
+    const Case cases[] = {
+        // A run the editor refuses.
+        {{"--action", "huge.json", "--out", "out", "--json", "in"}, "kestrow: in/a.png: the command failed: ",
+         "refused"},
+        // A transparent margin is never silently flattened into a JPEG.
+        {{"--action", "margins.json", "--out", "out", "--fill", "transparent", "--format", "jpg", "--json", "in"},
+         "kestrow: in/a.png: cannot save out/a.jpg as JPEG: the image has transparency", "--fill"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"batch"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.failure);
+        const Outcome run = Run(args);
+        EXPECT_EQ(run.exit, 1);
+        const auto lines = Lines(run.err);
+        ASSERT_EQ(lines.size(), 2u) << run.err;
+        EXPECT_EQ(lines[0].rfind(c.failure, 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(c.mentions), std::string::npos) << lines[0];
+        const nlohmann::json file = ParseReport(run.out).files.at("in/a.png");
+        EXPECT_EQ(file["status"], "failed");
+        EXPECT_TRUE(file["after"].is_null());
+        EXPECT_TRUE(FilesUnder("out").empty());
+    }
+}
+
+TEST_F(BatchCommand, AnOutFolderInsideTheInputFolderIsNotReadAsInput)
+{
+    Image("in/a.png");
+    Image("in/sub/b.png");
+    ASSERT_EQ(Run({"batch", "--action", "margins.json", "--out", "in/framed", "in"}).exit, 0);
+    const Outcome again = Run({"batch", "--action", "margins.json", "--out", "in/framed", "in"});
+    EXPECT_EQ(again.exit, 0) << again.err;
+    EXPECT_EQ(Summary(again.err).rfind("batch: 0 done, 0 failed, 2 skipped", 0), 0u) << again.err;
+    EXPECT_EQ(FilesUnder("in"), (std::vector<std::string>{"a.png", "framed/a.png", "framed/sub/b.png", "sub/b.png"}));
 }
 
 TEST_F(BatchCommand, ImagesBeyondMaxPixelsAreRefusedFromTheirHeader)
@@ -359,7 +399,7 @@ TEST_F(BatchCommand, OverwriteReplacesOutputsAndInputsWholeByRenaming)
     const ino_t output = Inode(Path("out/a.png"));
     Outcome run = Run({"batch", "--action", "margins.json", "--out", "out", "--overwrite", "in"});
     ASSERT_EQ(run.exit, 0) << run.err;
-    EXPECT_EQ(run.err.rfind("batch: 1 done, 0 failed, 0 skipped", 0), 0u) << run.err;
+    EXPECT_EQ(Summary(run.err).rfind("batch: 1 done, 0 failed, 0 skipped", 0), 0u) << run.err;
     EXPECT_NE(Inode(Path("out/a.png")), output);
     EXPECT_EQ(Load(Path("out/a.png")).width(), 9);
 
@@ -461,7 +501,7 @@ protected:
     {
         const Outcome again = Run({"batch", "--action", "margins.json", "--out", "out", "--format", "png", "in"});
         EXPECT_EQ(again.exit, 0) << again.err;
-        EXPECT_EQ(again.err.rfind("batch: " + std::to_string(kFiles - there) + " done, 0 failed, " +
+        EXPECT_EQ(Summary(again.err).rfind("batch: " + std::to_string(kFiles - there) + " done, 0 failed, " +
                                       std::to_string(there) + " skipped",
                                   0),
                   0u)
@@ -498,7 +538,7 @@ TEST_F(InterruptedBatch, InterruptedStopsBetweenFilesLeavingNoTemporaryFile)
         EXPECT_EQ(FilesUnder("out"), finals);  // what was under way finished; nothing else began
         ExpectWholeOutputs(finals);
         const std::string err = ReadFile(Path(".err"));
-        EXPECT_NE(err.find("batch interrupted: " + std::to_string(finals.size()) + " done, 0 failed, 0 skipped"),
+        EXPECT_NE(Summary(err).find("batch interrupted: " + std::to_string(finals.size()) + " done, 0 failed, 0 skipped"),
                   std::string::npos)
             << err;
         ExpectResumed(finals.size());
