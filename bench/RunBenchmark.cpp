@@ -2,6 +2,8 @@
 // loaded from the built module as the editor loads it. Besides the time per
 // run it counts heap allocations: all of them, and those whose caller is
 // the plug-in module itself (found from the allocation's return address).
+// With image support, also the editor's and the plug-in's own share of one
+// photo in a batch: everything but decoding and encoding its pixels.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -10,6 +12,17 @@
 #include <stdexcept>
 
 #include "session/Editor.h"
+
+#ifdef KESTROW_HAVE_IMAGES
+#include "image/ImageOpen.h"
+#include "image/PixelCanvas.h"
+#include "image/VipsStart.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#endif
 
 namespace {
 
@@ -135,8 +148,90 @@ void RelativeFourSidesRun(benchmark::State& state)
     RunDoIt(state, parameters);
 }
 
+Descriptor FourMargins()
+{
+    Descriptor parameters;
+    parameters.PutFloat(FourCC("Top "), 20);
+    parameters.PutFloat(FourCC("Left"), 10);
+    parameters.PutFloat(FourCC("Btom"), 20);
+    parameters.PutFloat(FourCC("Rght"), 20);
+    parameters.PutEnumerated(FourCC("RlrU"), FourCC("RlrU"), FourCC("RrPx"));
+    return parameters;
+}
+
+#ifdef KESTROW_HAVE_IMAGES
+
+// A 2400 x 1600 JPEG for the runs to open, removed when the program ends.
+class PhotoFile {
+public:
+    PhotoFile()
+    {
+        kestrow::host::StartVips();
+        char folder[] = "/tmp/kestrow-bench-XXXXXX";
+        if (mkdtemp(folder) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+        folder_ = folder;
+        path_ = folder_ + "/photo.jpg";
+        const vips::VImage photo = vips::VImage::bandjoin(
+            {vips::VImage::gaussnoise(2400, 1600), vips::VImage::gaussnoise(2400, 1600), vips::VImage::gaussnoise(2400, 1600)});
+        photo.cast(VIPS_FORMAT_UCHAR).copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+            .jpegsave(path_.c_str(), vips::VImage::option()->set("Q", 90));
+    }
+    ~PhotoFile()
+    {
+        std::remove(path_.c_str());
+        rmdir(folder_.c_str());
+    }
+    PhotoFile(const PhotoFile&) = delete;
+    PhotoFile& operator=(const PhotoFile&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string folder_;
+    std::string path_;
+};
+
+const PhotoFile& Photo()
+{
+    static const PhotoFile photo;
+    return photo;
+}
+
+// What a batch does for one photo besides decoding and encoding it: the
+// document opened (from the file's header when `readHeader`), the plug-in
+// run with four margins, and the pipeline that saving would compute built.
+void RunOnPhoto(benchmark::State& state, bool readHeader)
+{
+    auto editor = LoadEditor();
+    const std::string& path = Photo().Path();
+    kestrow::host::OpenedImage opened = kestrow::host::OpenImage(path, {});
+    RunRequest request;
+    request.descriptor = FourMargins();
+    for (auto _ : state) {
+        editor->host().documents.CloseAll();
+        if (readHeader) opened = kestrow::host::OpenImage(path, {});
+        auto canvas = std::make_shared<const kestrow::host::PixelCanvas>(opened.image, kestrow::host::CanvasFill{});
+        editor->OpenDocument(opened.image.width(), opened.image.height(), opened.ppi, canvas);
+        const auto report = editor->Run(request);
+        const auto* result = dynamic_cast<const kestrow::host::PixelCanvas*>(editor->TargetDocument()->Image().get());
+        if (report.result != 0 || !report.AllEventsApplied() || result == nullptr || result->Width() != 2430 ||
+            result->Height() != 1640)
+            state.SkipWithError("the run did not add the margins");
+        else
+            benchmark::DoNotOptimize(result->Pixels());
+    }
+}
+
+void PhotoRun(benchmark::State& state) { RunOnPhoto(state, false); }
+void PhotoOpenAndRun(benchmark::State& state) { RunOnPhoto(state, true); }
+
+#endif
+
 }  // namespace
 
 BENCHMARK(AbsoluteRun);
 BENCHMARK(RelativeFourSidesRun);
+#ifdef KESTROW_HAVE_IMAGES
+BENCHMARK(PhotoRun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhotoOpenAndRun)->Unit(benchmark::kMicrosecond);
+#endif
 BENCHMARK_MAIN();

@@ -10,6 +10,7 @@ packages=(
   libcairo2-dev libpng-dev
   libvips-dev libvips-tools            # documents with pixels (KESTROW_IMAGES)
   libcpp-httplib-dev                   # kestrow serve (KESTROW_SERVE)
+  imagemagick time                     # the image benchmark's peer and its memory figures
   fonts-dejavu-core fonts-dejavu-extra  # the dialog font of rendered pictures
   binutils-mingw-w64-i686
 )
