@@ -103,6 +103,9 @@ void ImageDocuments::Open(host::Editor& editor, const std::string& path, const s
     host::OpenOptions options;
     options.ppi = options_.ppi;
     options.maxPixels = options_.maxPixels;
+    // Edge and mirror fills read the image's border rows again, out of order.
+    options.readOnce = options_.readOnce && canvasFill.kind != host::CanvasFill::Kind::Edge &&
+                       canvasFill.kind != host::CanvasFill::Kind::Mirror;
     try {
         host::OpenedImage opened = host::OpenImage(path, options);
         auto pixels = std::make_shared<const host::PixelCanvas>(opened.image, canvasFill);

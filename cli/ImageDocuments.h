@@ -25,7 +25,17 @@ struct ImageOptions {
     std::optional<int> quality;       // JPEG and WebP quality, 1..100
     bool overwrite = false;           // an existing output (or the input) may be replaced
     uint64_t maxPixels = 1000000000;  // larger images are refused from their header
+    // Each document is saved at most once (play, batch): its file is decoded
+    // as it streams to the save, unless the fill needs to look back into it.
+    bool readOnce = false;
 };
+
+// `options` for a command that saves each document at most once.
+inline ImageOptions SavedOnce(ImageOptions options)
+{
+    options.readOnce = true;
+    return options;
+}
 
 // --open, --save, --fill and --ppi (all but --open need --open) when
 // `withFiles`; --quality, --overwrite and --max-pixels always. Returns the

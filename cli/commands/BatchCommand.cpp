@@ -109,7 +109,7 @@ class Batch {
 public:
     Batch(const BatchArguments& arguments, std::string module, host::Descriptor descriptor, std::vector<BatchFile> files)
         : arguments_(arguments), module_(std::move(module)), descriptor_(std::move(descriptor)), files_(std::move(files)),
-          images_(arguments.image),
+          images_(SavedOnce(arguments.image)),
           progress_(files_.size(), arguments.json, IsTerminal(stderr), std::cout, std::cerr)
     {
     }

@@ -78,7 +78,7 @@ int RunPlay(const PlayArguments& arguments)
     std::unique_ptr<DialogRun> dialog;
     if (arguments.dialog.Wanted()) dialog = std::make_unique<DialogRun>(arguments.dialog);
 
-    ImageDocuments images(arguments.image);
+    ImageDocuments images(SavedOnce(arguments.image));
     if (!arguments.image.save.empty()) images.CheckOutput(arguments.image.save);
 
     host::Editor editor;

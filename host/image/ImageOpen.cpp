@@ -121,10 +121,17 @@ double FileResolution(const vips::VImage& image, const std::string& format, int 
 
 // The image's header, read through a source of its own (libvips keeps a
 // duplicate of the descriptor for decoding the pixels later).
-vips::VImage LoadHeader(const CheckedImageFile& file)
+vips::VImage LoadHeader(const CheckedImageFile& file, VipsAccess access = VIPS_ACCESS_RANDOM)
 {
     vips::VSource source = vips::VSource::new_from_descriptor(file.Descriptor());
-    return vips::VImage::new_from_source(source, "", vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_ERROR));
+    return vips::VImage::new_from_source(
+        source, "", vips::VImage::option()->set("fail_on", VIPS_FAIL_ON_ERROR)->set("access", access));
+}
+
+// Whether the image's EXIF orientation asks to turn or flip it.
+bool NeedsTurning(const vips::VImage& image)
+{
+    return image.get_typeof(VIPS_META_ORIENTATION) != 0 && image.get_int(VIPS_META_ORIENTATION) > 1;
 }
 
 }  // namespace
@@ -135,7 +142,9 @@ OpenedImage OpenImage(const std::string& path, const OpenOptions& options)
     const CheckedImageFile file(path);
     vips::VImage image;
     try {
-        image = LoadHeader(file);
+        image = LoadHeader(file, options.readOnce ? VIPS_ACCESS_SEQUENTIAL : VIPS_ACCESS_RANDOM);
+        // Turning an image reads it out of order.
+        if (options.readOnce && NeedsTurning(image)) image = LoadHeader(file);
     } catch (const vips::VError& error) {
         vips_error_clear();
         throw BadInput(path, "not an image kestrow reads (PNG, JPEG, TIFF, WebP, GIF, HEIF): " + FirstLine(error.what()));

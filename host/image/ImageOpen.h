@@ -13,6 +13,11 @@ namespace kestrow::host {
 struct OpenOptions {
     std::optional<double> ppi;             // overrides the file's resolution
     uint64_t maxPixels = 1000000000;       // width x height above this is refused
+    // The pixels will be read once, top to bottom (one save, no fill that
+    // looks back into the image): they are decoded as they stream instead
+    // of into memory (or a temporary file) first. An image that must be
+    // turned to its orientation is still read whole.
+    bool readOnce = false;
 };
 
 struct OpenedImage {
