@@ -307,11 +307,18 @@ TEST_F(BatchCommand, AnOutputThatCannotBeWrittenFailsThatFileAlone)
 
 TEST_F(BatchCommand, AReadOnlyOutputFolderFailsItsFilesAndLeavesItEmpty)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root: a read-only folder does not stop a write";
     Image("in/b.png");
     fs::create_directories(Path("locked"));
     fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
-    const Outcome locked = Run({"batch", "--action", "margins.json", "--out", "locked", "in/b.png"});
+    std::vector<std::string> args = {"batch", "--action", "margins.json", "--out", "locked", "in/b.png"};
+    std::string line = CommandLine(args);
+    // Root writes into read-only folders: the batch runs as nobody then.
+    if (geteuid() == 0) {
+        args.insert(args.begin() + 1, {"--module", KESTROW_PLUGIN_MODULE});
+        line = "cd " + Quote(folder_) + " && setpriv --reuid=65534 --regid=65534 --clear-groups " +
+               test::CommandLine(KESTROW_COMMAND, args);
+    }
+    const Outcome locked = RunLine(line, folder_ + "/");
     fs::permissions(Path("locked"), fs::perms::owner_all);
     EXPECT_EQ(locked.exit, 1);
     EXPECT_NE(locked.err.find("kestrow: in/b.png: cannot write locked/b.png"), std::string::npos) << locked.err;
