@@ -131,7 +131,7 @@ void HttpApi::Install(httplib::Server& server)
         if (!name.is_string()) return SendError(res, 400, "name the image to open: {\"name\": \"photo.jpg\"}");
         const ImageFolder::Resolution file = context_.folder.Resolve(name.get<std::string>());
         if (!file.path) return SendError(res, file.missing ? 404 : 403, file.error);
-        Forward(req, res, {{"op", "open"}, {"path", *file.path}});
+        Forward(req, res, {{"op", "open"}, {"path", *file.path}, {"name", name.get<std::string>()}});
     });
     server.Post(std::string(kSessionPath) + "/upload", [this](const httplib::Request& req, httplib::Response& res) {
         Upload(req, res);
@@ -212,7 +212,7 @@ void HttpApi::Upload(const httplib::Request& req, httplib::Response& res)
         path = session->uploads.Store(name, req.body, error);
     }
     if (!path) return SendError(res, 500, error);
-    Forward(req, res, {{"op", "open"}, {"path", *path}, {"whole", true}});
+    Forward(req, res, {{"op", "open"}, {"path", *path}, {"name", name}, {"whole", true}});
     // A file the editor could not open is of no more use.
     if (res.status != 200) {
         std::lock_guard<std::mutex> lock(session->mutex);

@@ -66,6 +66,7 @@ function build(item) {
       element = document.createElement("span");
   }
   place(element, item.rect);
+  element.dataset.item = item.name || id;
   if (item.default) element.classList.add("default");
   return element;
 }
@@ -104,8 +105,10 @@ function update(element, item) {
 }
 
 function draw(dialog) {
-  if (dialog.name !== shownName) {
-    shownName = dialog.name;
+  // Dialogs may share a caption (the About box is "Kestrow" too): told apart by resource.
+  const shown = `${dialog.resource}/${dialog.name}`;
+  if (shown !== shownName) {
+    shownName = shown;
     elements = new Map();
     box.replaceChildren();
     const caption = document.createElement("div");
