@@ -119,6 +119,11 @@ void HttpApi::Install(httplib::Server& server)
     server.Get("/api/images", [this](const httplib::Request&, httplib::Response& res) {
         SendJson(res, 200, {{"images", context_.folder.ImageNames()}});
     });
+    server.Get("/api/icons/([0-9]{1,5})", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::optional<std::string> png = context_.icons.Png(std::stoi(req.matches[1]));
+        if (!png) return SendError(res, 404, "the module has no icon " + std::string(req.matches[1]));
+        res.set_content(*png, "image/png");
+    });
     server.Post("/api/sessions", [this](const httplib::Request&, httplib::Response& res) { Create(res); });
     server.Delete(kSessionPath, [this](const httplib::Request& req, httplib::Response& res) {
         if (!context_.sessions.Remove(req.matches[1])) return SendError(res, 404, "no such session");

@@ -78,3 +78,50 @@ test("About opens the About box over the dialog, and its OK goes back", async ({
   await editor.item("cancel").click();
   await expect(editor.layer).toBeHidden();
 });
+
+test("Tab moves through the template's tab stops in their order and stays in the dialog", async ({ editor }) => {
+  await editor.openKestrow();
+  const focused = () => editor.page.evaluate(() => document.activeElement?.closest("[data-item]")?.dataset.item ?? null);
+  // Relative mode: the absolute fields are disabled; radio buttons, popups
+  // and anchors are no tab stops; Uniform waits for Both.
+  const order = ["horizontal", "vertical", "both", "top", "left", "right", "bottom", "ok", "cancel", "about"];
+  await editor.item("horizontal").locator("input").focus();
+  const seen = [await focused()];
+  for (let i = 0; i < order.length; ++i) {
+    await editor.page.keyboard.press("Tab");
+    seen.push(await focused());
+  }
+  expect(seen).toEqual([...order, order[0]]);
+  await editor.page.keyboard.press("Shift+Tab");
+  expect(await focused()).toBe("about");
+});
+
+test("the anchor grid shows the module's arrows, turning inward as the canvas shrinks", async ({ editor }) => {
+  await editor.openKestrow();
+  await editor.item("absolute").click();
+  await expect(editor.item("width")).toBeEnabled();
+  const anchors = Array.from({ length: 9 }, (_, i) => editor.item(`anchor${i + 1}`).locator("img"));
+  const shown = async () => {
+    for (const img of anchors)
+      await expect.poll(() => img.evaluate((e) => e.complete && e.naturalWidth > 0 && e.src !== "")).toBe(true);
+    return Promise.all(anchors.map((img) => img.getAttribute("data-icon")));
+  };
+  await editor.item("anchor9").click();
+  await editor.type("width", String(SAMPLE.width + 100));
+  await editor.type("height", String(SAMPLE.height + 100));
+  await expect(editor.item("newWidth")).toContainText(String(SAMPLE.width + 100));
+  await expect(editor.item("newHeight")).toContainText(String(SAMPLE.height + 100));
+  const growing = await shown();
+  await editor.type("width", String(SAMPLE.width - 100));
+  await editor.type("height", String(SAMPLE.height - 100));
+  await expect(editor.item("newWidth")).toContainText(String(SAMPLE.width - 100));
+  await expect(editor.item("newHeight")).toContainText(String(SAMPLE.height - 100));
+  const shrinking = await shown();
+  // The module's arrows 122 to 129 point ↖ ↑ ↗ ← → ↙ ↓ ↘, 130 is the dot.
+  // Around the bottom-right anchor they point away while the canvas grows
+  // (centre ↖, right ↑, bottom ←) and towards it while it shrinks.
+  expect([growing[4], growing[5], growing[7], growing[8]]).toEqual(["122", "123", "125", "130"]);
+  expect([shrinking[4], shrinking[5], shrinking[7], shrinking[8]]).toEqual(["129", "128", "126", "130"]);
+  await editor.item("ok").click();
+  await expect(editor.info).toContainText(`${SAMPLE.width - 100} × ${SAMPLE.height - 100} pixels`);
+});

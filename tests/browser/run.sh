@@ -20,5 +20,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   if [ -n "${CI:-}" ] || [ -f "$here/node_modules/.package-lock.json" ]; then exit 1; fi
   exit 77
 fi
+# KESTROW_SCREENSHOTS names a folder for the pictures of the README, from the
+# repository's root when relative.
+if [ -n "${KESTROW_SCREENSHOTS:-}" ] && [ "${KESTROW_SCREENSHOTS#/}" = "$KESTROW_SCREENSHOTS" ]; then
+  export KESTROW_SCREENSHOTS="$here/../../$KESTROW_SCREENSHOTS"
+fi
 cd "$here"
 exec node node_modules/@playwright/test/cli.js test --config playwright.config.js
