@@ -217,7 +217,10 @@ void HttpApi::Upload(const httplib::Request& req, httplib::Response& res)
         path = session->uploads.Store(name, req.body, error);
     }
     if (!path) return SendError(res, 500, error);
-    Forward(req, res, {{"op", "open"}, {"path", *path}, {"name", name}, {"whole", true}});
+    // The page shows the upload by its file's name, without any folder the name gives.
+    const size_t slash = name.find_last_of("/\\");
+    const std::string shown = slash == std::string::npos ? name : name.substr(slash + 1);
+    Forward(req, res, {{"op", "open"}, {"path", *path}, {"name", shown}, {"whole", true}});
     // A file the editor could not open is of no more use.
     if (res.status != 200) {
         std::lock_guard<std::mutex> lock(session->mutex);
