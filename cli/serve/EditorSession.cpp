@@ -88,7 +88,7 @@ nlohmann::json EditorSession::Open(const nlohmann::json& request)
         if (!problem.empty()) throw cli::UsageError("the upload is not an image the editor can read: " + problem);
     }
     images_.Open(editor_, path, "");
-    files_[editor_.TargetDocument()->Id()] = path;
+    files_[editor_.TargetDocument()->Id()] = {path, request.value("name", std::string())};
     return DocumentInfo();
 }
 
@@ -98,8 +98,10 @@ nlohmann::json EditorSession::DocumentInfo()
     if (!document) return Refusal(409, "no image is open");
     nlohmann::json history = nlohmann::json::array();
     for (const host::HistoryState& state : document->History()) history.push_back(state.name);
+    const auto file = files_.find(document->Id());
     return kestrow::serve::Answer({
         {"title", document->Title()},
+        {"name", file != files_.end() ? file->second.name : std::string()},
         {"width", document->Width()},
         {"height", document->Height()},
         {"ppi", document->Resolution()},
@@ -121,7 +123,7 @@ nlohmann::json EditorSession::Preview(const nlohmann::json& request)
     const auto file = files_.find(document->Id());
     const bool untouched = document->History().empty() && file != files_.end();
     const std::string bytes =
-        untouched ? PreviewBytesOfFile(file->second, box, format) : PreviewBytes(*canvas, box, format);
+        untouched ? PreviewBytesOfFile(file->second.path, box, format) : PreviewBytes(*canvas, box, format);
     return kestrow::serve::Answer({
         {"type", format == "png" ? "image/png" : "image/jpeg"},
         {"base64", Base64Encode(bytes)},

@@ -37,7 +37,11 @@ private:
     host::Editor editor_;
     cli::ImageDocuments images_;
     cli::ModuleTerms terms_;
-    std::map<int32_t, std::string> files_;  // the file each document was opened from, by id
+    struct OpenedFile {
+        std::string path;  // where the worker reads it
+        std::string name;  // what the page calls it: the folder's name, or the upload's
+    };
+    std::map<int32_t, OpenedFile> files_;  // the file each document was opened from, by id
 };
 
 }  // namespace kestrow::serve

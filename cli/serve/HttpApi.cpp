@@ -119,6 +119,11 @@ void HttpApi::Install(httplib::Server& server)
     server.Get("/api/images", [this](const httplib::Request&, httplib::Response& res) {
         SendJson(res, 200, {{"images", context_.folder.ImageNames()}});
     });
+    server.Get("/api/icons/([0-9]{1,5})", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::optional<std::string> png = context_.icons.Png(std::stoi(req.matches[1]));
+        if (!png) return SendError(res, 404, "the module has no icon " + std::string(req.matches[1]));
+        res.set_content(*png, "image/png");
+    });
     server.Post("/api/sessions", [this](const httplib::Request&, httplib::Response& res) { Create(res); });
     server.Delete(kSessionPath, [this](const httplib::Request& req, httplib::Response& res) {
         if (!context_.sessions.Remove(req.matches[1])) return SendError(res, 404, "no such session");
@@ -131,7 +136,7 @@ void HttpApi::Install(httplib::Server& server)
         if (!name.is_string()) return SendError(res, 400, "name the image to open: {\"name\": \"photo.jpg\"}");
         const ImageFolder::Resolution file = context_.folder.Resolve(name.get<std::string>());
         if (!file.path) return SendError(res, file.missing ? 404 : 403, file.error);
-        Forward(req, res, {{"op", "open"}, {"path", *file.path}});
+        Forward(req, res, {{"op", "open"}, {"path", *file.path}, {"name", name.get<std::string>()}});
     });
     server.Post(std::string(kSessionPath) + "/upload", [this](const httplib::Request& req, httplib::Response& res) {
         Upload(req, res);
@@ -212,7 +217,10 @@ void HttpApi::Upload(const httplib::Request& req, httplib::Response& res)
         path = session->uploads.Store(name, req.body, error);
     }
     if (!path) return SendError(res, 500, error);
-    Forward(req, res, {{"op", "open"}, {"path", *path}, {"whole", true}});
+    // The page shows the upload by its file's name, without any folder the name gives.
+    const size_t slash = name.find_last_of("/\\");
+    const std::string shown = slash == std::string::npos ? name : name.substr(slash + 1);
+    Forward(req, res, {{"op", "open"}, {"path", *path}, {"name", shown}, {"whole", true}});
     // A file the editor could not open is of no more use.
     if (res.status != 200) {
         std::lock_guard<std::mutex> lock(session->mutex);

@@ -6,6 +6,7 @@
 // answer with a JSON body {"error": "..."}.
 //
 //   GET    /api/images                        the folder's images
+//   GET    /api/icons/N                       the module's icon N as a PNG
 //   POST   /api/sessions                      a new session (its own editor)
 //   DELETE /api/sessions/ID                   ends a session
 //   POST   /api/sessions/ID/open              {"name": "a.png"}: opens an image of the folder
@@ -18,6 +19,7 @@
 #pragma once
 
 #include "serve/ImageFolder.h"
+#include "serve/ModuleIcons.h"
 #include "serve/ServeOptions.h"
 #include "serve/SessionTable.h"
 
@@ -29,6 +31,7 @@ namespace kestrow::serve {
 
 struct ApiContext {
     const ImageFolder& folder;
+    ModuleIcons& icons;
     SessionTable& sessions;
     std::string token;
     std::chrono::seconds workerTimeout;

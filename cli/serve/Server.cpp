@@ -123,7 +123,8 @@ int RunServer(const ServeOptions& options, std::ostream& out, std::ostream& err)
                               return worker;
                           });
 
-    HttpApi api(ApiContext{*folder, sessions, RandomToken(24), timeout, options.maxUpload});
+    ModuleIcons icons(module);
+    HttpApi api(ApiContext{*folder, icons, sessions, RandomToken(24), timeout, options.maxUpload});
     httplib::Server server;
     StopOnSignal stopOnSignal(server);
     // Two threads a session, so that a session waiting on its editor never

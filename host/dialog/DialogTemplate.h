@@ -32,6 +32,7 @@ struct DialogItemTemplate {
     bool isDefault = false;    // the default push button, drawn with a heavier frame
     bool border = false;       // an edit field drawn with a border
     TextAlign align = TextAlign::Left;
+    bool tabStop = false;      // Tab stops at the item (in the order of the items)
 };
 
 struct DialogTemplate {

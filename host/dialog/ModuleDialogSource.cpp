@@ -54,6 +54,7 @@ DialogTemplate TemplateFromResource(const res::DialogResource& dialog, int32_t r
         made.enabled = (item.style & res::kStyleDisabled) == 0;
         made.bounds = DialogRect{item.x, item.y, item.width, item.height};
         made.startsGroup = item.StartsGroup();
+        made.tabStop = item.TabStop();
         made.isDefault = kind == res::ControlKind::DefaultPushButton;
         made.border = (item.style & res::kStyleBorder) != 0;
         made.align = AlignFor(res::AlignmentOf(item));

@@ -52,6 +52,7 @@ ServerProcess* DocumentApi::server_ = nullptr;
 TEST_F(DocumentApi, OpenedImageShowsItsSizeResolutionAndNoHistoryYet)
 {
     const nlohmann::json opened = Open("photo.png");
+    EXPECT_EQ(opened["name"], "photo.png");
     EXPECT_EQ(opened["width"], 300);
     EXPECT_EQ(opened["height"], 200);
     EXPECT_NEAR(opened["ppi"].get<double>(), 150, 0.05);
@@ -108,6 +109,7 @@ TEST_F(DocumentApi, AnUploadedImageOpensAndOtherUploadsAreRefused)
     ASSERT_EQ(opened->status, 200) << opened->body;
     EXPECT_EQ(JsonOf(opened)["width"], 300);
     EXPECT_EQ(JsonOf(opened)["height"], 200);
+    EXPECT_EQ(JsonOf(opened)["name"], "mine.png");
 }
 
 TEST_F(DocumentApi, ATruncatedImageOfTheFolderOpensButItsPreviewSaysItIsBroken)

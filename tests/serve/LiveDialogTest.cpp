@@ -86,6 +86,56 @@ TEST_F(LiveDialog, StartShowsTheMainDialogWithItsItemsPlacedFromTheTemplate)
     EXPECT_EQ(Step({"click", "cancel"})["open"], false);
 }
 
+TEST_F(LiveDialog, StateCarriesTabStopsAndTheCaptionsOfFields)
+{
+    const nlohmann::json state = Start();
+    ASSERT_EQ(state["open"], true) << state.dump();
+    // Tab stops as the template marks them: edit fields, checkboxes and push
+    // buttons stop, the mode radios, popups and anchors do not.
+    const std::pair<const char*, bool> stops[] = {
+        {"top", true},       {"width", true},     {"both", true},           {"ok", true},
+        {"absolute", false}, {"relative", false}, {"relativeUnits", false}, {"anchor1", false},
+    };
+    for (const auto& [name, stop] : stops) EXPECT_EQ(ItemOf(state, name).value("tabStop", false), stop) << name;
+    EXPECT_EQ(ItemOf(state, "absolute").value("group", false), true);
+    // Items the module never addresses come as labels, to be drawn only.
+    bool topCaption = false;
+    for (const auto& label : state["dialog"]["labels"]) {
+        ASSERT_EQ(label["rect"].size(), 4u) << label.dump();
+        topCaption = topCaption || label["text"] == "&Top:";
+    }
+    EXPECT_TRUE(topCaption) << state["dialog"]["labels"].dump();
+    EXPECT_EQ(Step({"click", "cancel"})["open"], false);
+}
+
+TEST_F(LiveDialog, EveryPictureTheDialogShowsIsServedAsAnImage)
+{
+    const nlohmann::json state = Start();
+    ASSERT_EQ(state["open"], true) << state.dump();
+    int pictures = 0;
+    for (const auto& item : state["dialog"]["items"]) {
+        if (item["kind"] != "picture button") continue;
+        ++pictures;
+        const std::string path = "/api/icons/" + std::to_string(item["shownPicture"].get<int>());
+        const auto icon = server_->Get(path);
+        ASSERT_TRUE(icon) << path;
+        EXPECT_EQ(icon->status, 200) << path;
+        EXPECT_EQ(icon->get_header_value("Content-Type"), "image/png") << path;
+        EXPECT_EQ(icon->body.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0) << path;
+    }
+    EXPECT_EQ(pictures, 9);
+    EXPECT_EQ(Step({"click", "cancel"})["open"], false);
+    const auto none = server_->Get("/api/icons/9999");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->status, 404);
+    EXPECT_FALSE(JsonOf(none).value("error", "").empty());
+    // The icons are behind the token like the rest of the API.
+    httplib::Client bare("127.0.0.1", server_->Port());
+    const auto anonymous = bare.Get("/api/icons/122");
+    ASSERT_TRUE(anonymous);
+    EXPECT_EQ(anonymous->status, 401);
+}
+
 TEST_F(LiveDialog, TypedMarginsThenOkGrowTheCanvas)
 {
     Start();

@@ -27,7 +27,9 @@ export function sessionPath(tail) { return `/api/sessions/${session}${tail}`; }
 function say(text) { $("status").textContent = text || ""; }
 
 export async function showDocument(info) {
-  $("info").textContent = `${info.title}: ${info.width} × ${info.height} pixels at ${info.ppi} ppi`;
+  // A resolution read from a file is often a hair off (300 ppi kept as 11811 pixels per metre).
+  const ppi = Number(info.ppi.toFixed(2));
+  $("info").textContent = `${info.name || info.title}: ${info.width} × ${info.height} pixels at ${ppi} ppi`;
   $("history").replaceChildren(...info.history.map((name) => {
     const li = document.createElement("li");
     li.textContent = name;
@@ -48,6 +50,8 @@ async function start() {
     const images = await api("/api/images");
     $("images").replaceChildren(...images.images.map((name) => new Option(name, name)));
     session = (await api("/api/sessions", { method: "POST" })).session;
+    $("open").disabled = false;
+    $("upload").disabled = false;
   } catch (error) {
     say(error.message);
   }

@@ -12,7 +12,44 @@ let shownName = null;
 let queue = Promise.resolve();
 let finish = null;
 
+const POPUP_HEIGHT = 13;  // a closed popup's height in dialog units: its rect includes the list
+const icons = new Map();  // icon number -> promise of an object URL
+
 const px = (units) => `${Math.round(units * SCALE)}px`;
+
+// A label's text with its mnemonic: "&Top:" shows Top: with the T underlined, "&&" one "&".
+function setLabel(element, text) {
+  text = text.replace(/\r\n?/g, "\n");  // the module breaks lines with a carriage return
+  const parts = [];
+  for (let i = 0; i < text.length; ++i) {
+    if (text[i] === "&" && i + 1 < text.length) {
+      ++i;
+      if (text[i] !== "&") {
+        const key = document.createElement("u");
+        key.textContent = text[i];
+        parts.push(key);
+        continue;
+      }
+    }
+    parts.push(text[i]);
+  }
+  element.replaceChildren(...parts);
+}
+
+// The module's icon `id` as an object URL, fetched once.
+function iconUrl(id) {
+  if (!icons.has(id)) {
+    icons.set(id, api(`/api/icons/${id}`, { blob: true }).then((blob) => URL.createObjectURL(blob)));
+  }
+  return icons.get(id);
+}
+
+function showIcon(button, id) {
+  const img = button.querySelector("img");
+  if (img.dataset.icon === String(id)) return;
+  img.dataset.icon = String(id);
+  iconUrl(id).then((url) => { if (img.dataset.icon === String(id)) img.src = url; }, () => img.removeAttribute("src"));
+}
 
 function place(element, rect) {
   element.classList.add("item");
@@ -23,11 +60,16 @@ function place(element, rect) {
 }
 
 // Sends one step; its answer redraws the dialog or ends it.
+// Steps sent and not yet answered: while more are on their way, an answer
+// does not put its text into the field being typed in, which already holds
+// keystrokes the answer has not seen.
+let unanswered = 0;
 function step(words) {
+  ++unanswered;
   queue = queue.then(async () => {
     const answer = await api(sessionPath("/dialog/step"), { method: "POST", body: { words }, keepRefusal: true });
-    receive(answer.body);
-  }).catch((error) => end({ error: error.message }));
+    receive(answer.body, unanswered === 1);
+  }).catch((error) => end({ error: error.message })).finally(() => { --unanswered; });
 }
 
 function build(item) {
@@ -42,6 +84,7 @@ function build(item) {
     case "picture button":
       element = document.createElement("button");
       element.type = "button";
+      if (item.kind === "picture button") element.append(Object.assign(document.createElement("img"), { alt: "" }));
       element.addEventListener("click", () => step(["click", id]));
       break;
     case "radio button":
@@ -66,22 +109,47 @@ function build(item) {
       element = document.createElement("span");
   }
   place(element, item.rect);
+  if (item.kind === "popup list") element.style.height = px(Math.min(item.rect[3], POPUP_HEIGHT));
+  element.dataset.item = item.name || id;
+  element.dataset.id = id;
+  // Tab goes through the items the template marks as tab stops, in its order.
+  const focusable = element.querySelector("input") || element;
+  if ("tabIndex" in focusable) focusable.tabIndex = item.tabStop ? 0 : -1;
   if (item.default) element.classList.add("default");
   return element;
 }
 
-function update(element, item) {
+// An item the module never addresses: a field's caption or a group frame.
+function buildLabel(label) {
+  const element = document.createElement(label.kind === "group frame" ? "div" : "span");
+  if (label.kind === "group frame") {
+    element.classList.add("group");
+    if (label.text) setLabel(element.appendChild(document.createElement("span")), label.text);
+  } else {
+    setLabel(element, label.text);
+  }
+  place(element, label.rect);
+  element.classList.add("label");
+  return element;
+}
+
+// The dialog's tab stops that can take the focus now, in order.
+function tabStops() {
+  return [...box.querySelectorAll("[tabindex='0']")].filter((element) => !element.disabled);
+}
+
+function update(element, item, latest) {
   const input = element.querySelector("input");
   switch (item.kind) {
     case "edit field":
-      if (element.value !== item.text) element.value = item.text;
+      if (element.value !== item.text && (latest || element !== document.activeElement)) element.value = item.text;
       element.disabled = !item.enabled;
       break;
     case "radio button":
     case "checkbox":
       input.checked = item.value;
       input.disabled = !item.enabled;
-      element.querySelector("span").textContent = item.text;
+      setLabel(element.querySelector("span"), item.text);
       break;
     case "popup list":
       if (element.options.length !== item.entries.length)
@@ -90,28 +158,31 @@ function update(element, item) {
       element.disabled = !item.enabled;
       break;
     case "picture button":
-      element.textContent = item.value ? "●" : "○";
-      element.title = `picture ${item.shownPicture}`;
+      showIcon(element, item.shownPicture);
+      element.classList.toggle("chosen", Boolean(item.value));
       element.disabled = !item.enabled;
       break;
     case "group frame":
-      element.querySelector("span").textContent = item.text;
+      setLabel(element.querySelector("span"), item.text);
       break;
     default:
-      element.textContent = item.text;
+      setLabel(element, item.text);
       if ("disabled" in element) element.disabled = !item.enabled;
   }
 }
 
-function draw(dialog) {
-  if (dialog.name !== shownName) {
-    shownName = dialog.name;
+function draw(dialog, latest) {
+  // Dialogs may share a caption (the About box is "Kestrow" too): told apart by resource.
+  const shown = `${dialog.resource}/${dialog.name}`;
+  if (shown !== shownName) {
+    shownName = shown;
     elements = new Map();
     box.replaceChildren();
     const caption = document.createElement("div");
     caption.className = "caption";
     caption.textContent = dialog.caption;
     box.append(caption);
+    for (const label of dialog.labels || []) box.append(buildLabel(label));
     box.style.width = px(dialog.size[0]);
     box.style.height = `${CAPTION + Math.round(dialog.size[1] * SCALE)}px`;
     for (const item of dialog.items) {
@@ -120,7 +191,7 @@ function draw(dialog) {
       box.append(element);
     }
   }
-  for (const item of dialog.items) update(elements.get(item.id), item);
+  for (const item of dialog.items) update(elements.get(item.id), item, latest);
 }
 
 function end(result) {
@@ -131,10 +202,10 @@ function end(result) {
   if (done) done(result);
 }
 
-function receive(body) {
+function receive(body, latest = true) {
   if (body.open && body.dialog) {
     layer.hidden = false;
-    draw(body.dialog);
+    draw(body.dialog, latest);
   } else if (body.open === false) {
     end(body);
   }
@@ -144,7 +215,21 @@ function receive(body) {
 // (item 2) as the dialog manager does; Alt is the reset modifier.
 document.addEventListener("keydown", (event) => {
   if (layer.hidden || event.repeat) return;
-  if (event.key === "Enter") { event.preventDefault(); step(["click", "1"]); }
+  if (event.key === "Tab") {
+    // Focus stays in the dialog: from the last tab stop Tab goes to the first.
+    event.preventDefault();
+    const stops = tabStops();
+    if (stops.length === 0) return;
+    const at = stops.indexOf(document.activeElement);
+    const next = at < 0 ? (event.shiftKey ? stops.length - 1 : 0) : (at + (event.shiftKey ? -1 : 1) + stops.length) % stops.length;
+    stops[next].focus();
+  }
+  else if (event.key === "Enter") {
+    // A focused push button takes Enter; elsewhere Enter is OK (item 1).
+    event.preventDefault();
+    const button = document.activeElement && document.activeElement.closest("#dialog button");
+    step(["click", button ? button.dataset.id : "1"]);
+  }
   else if (event.key === "Escape") { event.preventDefault(); step(["click", "2"]); }
   else if (event.key === "Alt") { event.preventDefault(); step(["modifier", "down"]); }
 });
