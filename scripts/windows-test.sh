@@ -58,9 +58,11 @@ else
 fi
 
 # One Wine session for the whole suite: the server stays up between the
-# programs, so only the first one pays for starting it.
-WINEPREFIX=$KESTROW_WINE32_PREFIX wineserver -p >/dev/null 2>&1
-trap 'WINEPREFIX=$KESTROW_WINE32_PREFIX wineserver -k >/dev/null 2>&1 || true' EXIT
+# programs, so only the first one pays for starting it. A server already
+# running for the prefix (another run) is used as it is and left running.
+if WINEPREFIX=$KESTROW_WINE32_PREFIX wineserver -p >/dev/null 2>&1; then
+    trap 'WINEPREFIX=$KESTROW_WINE32_PREFIX wineserver -k >/dev/null 2>&1 || true' EXIT
+fi
 
 # The test programs, each run once. Output goes to files: Wine's background
 # processes would otherwise keep a pipe open after the program ends.
