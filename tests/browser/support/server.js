@@ -7,6 +7,8 @@ import path from "node:path";
 import { createInterface } from "node:readline";
 
 export const SAMPLE = { name: "sample.png", width: 640, height: 400, ppi: 300 };
+// A second image of the folder, for steps played on another image.
+export const OTHER = { name: "other.png", width: 300, height: 200 };
 
 function required(name) {
   const value = process.env[name];
@@ -24,6 +26,13 @@ function makeSample(folder) {
   const perMm = String(SAMPLE.ppi / 25.4);
   vips("copy", work(".c.v"), work(SAMPLE.name), "--xres", perMm, "--yres", perMm, "--interpretation", "srgb");
   for (const name of [".s.v", ".l.v", ".c.v"]) rmSync(work(name));
+  vips("black", work(OTHER.name), String(OTHER.width), String(OTHER.height), "--bands", "3");
+}
+
+// The width and height a PNG file's header states.
+export function pngSize(bytes) {
+  if (bytes.length < 24 || bytes.toString("latin1", 1, 4) !== "PNG") throw new Error("not a PNG file");
+  return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
 }
 
 // Starts the server and resolves with its page address once it has printed it.
