@@ -125,3 +125,22 @@ test("the anchor grid shows the module's arrows, turning inward as the canvas sh
   await editor.item("ok").click();
   await expect(editor.info).toContainText(`${SAMPLE.width - 100} × ${SAMPLE.height - 100} pixels`);
 });
+
+test("holding Alt turns Cancel into Reset, which zeroes the margins and keeps the dialog open", async ({ editor }) => {
+  await editor.openKestrow();
+  const startHeight = await editor.item("newHeight").textContent();
+  await editor.type("top", "20");
+  await expect(editor.item("newHeight")).toContainText(String(SAMPLE.height + 20));
+  await editor.page.keyboard.down("Alt");
+  await expect(editor.item("cancel")).toHaveText("Reset");
+  await editor.item("cancel").click();
+  // Still open, the margins zero and the new size the current one again.
+  await expect(editor.item("top")).toHaveValue("0");
+  await expect(editor.item("newHeight")).toHaveText(startHeight);
+  await editor.page.keyboard.up("Alt");
+  await expect(editor.item("cancel")).toHaveText("Cancel");
+  await expect(editor.layer).toBeVisible();
+  await editor.item("cancel").click();
+  await expect(editor.layer).toBeHidden();
+  await expect(editor.info).toContainText(`${SAMPLE.width} × ${SAMPLE.height} pixels`);
+});

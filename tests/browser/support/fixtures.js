@@ -7,6 +7,8 @@ export { expect, SAMPLE, OTHER, pngSize };
 
 export const test = base.extend({
   served: [async ({}, use) => serveSample(use), { scope: "worker" }],
+  // A server whose module crashes when it changes the canvas.
+  crashingServed: [async ({}, use) => serveSample(use, "KESTROW_CRASHING_MODULE"), { scope: "worker" }],
 
   // The page with the sample image opened from the folder.
   editor: async ({ page, served }, use) => {

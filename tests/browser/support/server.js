@@ -36,9 +36,9 @@ export function pngSize(bytes) {
 }
 
 // Starts the server and resolves with its page address once it has printed it.
-function startServer(folder) {
+function startServer(folder, module) {
   const command = required("KESTROW_COMMAND");
-  const args = ["serve", folder, "--port", "0", "--max-sessions", "32", "--module", required("KESTROW_MODULE")];
+  const args = ["serve", folder, "--port", "0", "--max-sessions", "32", "--module", module];
   const child = spawn(command, args, { stdio: ["ignore", "pipe", "pipe"] });
   let stderr = "";
   child.stderr.on("data", (chunk) => { stderr += chunk; });
@@ -68,12 +68,13 @@ function stopServer(child) {
   });
 }
 
-// The served folder and the server, for the fixtures.
-export async function serveSample(use) {
+// The served folder and the server, for the fixtures; `moduleVariable` names
+// the environment variable that holds the module to load.
+export async function serveSample(use, moduleVariable = "KESTROW_MODULE") {
   const folder = mkdtempSync(path.join(tmpdir(), "kestrow-browser-"));
   try {
     makeSample(folder);
-    const server = await startServer(folder);
+    const server = await startServer(folder, required(moduleVariable));
     try {
       await use({ folder, url: server.url, stderr: server.stderr });
     } finally {
