@@ -144,3 +144,20 @@ test("holding Alt turns Cancel into Reset, which zeroes the margins and keeps th
   await expect(editor.layer).toBeHidden();
   await expect(editor.info).toContainText(`${SAMPLE.width} × ${SAMPLE.height} pixels`);
 });
+
+test("a page loaded again ends the session it had", async ({ page, served }) => {
+  const token = new URL(served.url).searchParams.get("token");
+  const sessions = [];
+  page.on("response", async (response) => {
+    if (response.url().endsWith("/api/sessions") && response.status() === 201) sessions.push((await response.json()).session);
+  });
+  await page.goto(served.url);
+  await expect.poll(() => sessions.length).toBe(1);
+  await page.reload();
+  await expect.poll(() => sessions.length).toBe(2);
+  const state = async (id) =>
+    (await page.request.get(`${new URL(served.url).origin}/api/sessions/${id}/document`, { headers: { "X-Kestrow-Token": token } })).status();
+  // The first session is gone (404), the new one is there (409: no image open yet).
+  await expect.poll(() => state(sessions[0])).toBe(404);
+  expect(await state(sessions[1])).toBe(409);
+});

@@ -102,4 +102,10 @@ $("about").addEventListener("click", () => attempt(async () => {
   await showDialog(await api(sessionPath("/about"), { method: "POST" }));
 }));
 
+// A page closed or loaded again ends its session at once, so that its
+// editor does not hold a place under the server's cap until it is idle.
+window.addEventListener("pagehide", () => {
+  if (session) fetch(sessionPath(""), { method: "DELETE", headers: { "X-Kestrow-Token": token }, keepalive: true });
+});
+
 start();
