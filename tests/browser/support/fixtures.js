@@ -72,7 +72,7 @@ export class Editor {
   }
 
   // The shown preview's width over its height, once it has loaded.
-  async previewAspect() {
+  async previewRatio() {
     await expect.poll(() => this.preview.evaluate((img) => img.complete && img.naturalWidth)).toBeGreaterThan(0);
     return this.preview.evaluate((img) => img.naturalWidth / img.naturalHeight);
   }

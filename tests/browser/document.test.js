@@ -21,7 +21,7 @@ test("Edit › Undo and Redo, and clicks on history states, go back and forth", 
   await shows(editor, first);
   // The state taken back stays listed, greyed, until a new command.
   await expect(editor.history.last()).toHaveClass(/undone/);
-  await expect.poll(() => editor.previewAspect()).toBeCloseTo(first.width / first.height, 2);
+  await expect.poll(() => editor.previewRatio()).toBeCloseTo(first.width / first.height, 2);
   await editor.menu("Edit", "redo");
   await shows(editor, second);
   await expect(editor.page.locator("#redo")).toBeDisabled();

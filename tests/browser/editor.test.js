@@ -6,7 +6,7 @@ import { test, expect, SAMPLE } from "./support/fixtures.js";
 
 test("the sample image opens fitted, with its size and resolution", async ({ editor }) => {
   await expect(editor.info).toHaveText(`${SAMPLE.name}: ${SAMPLE.width} × ${SAMPLE.height} pixels at ${SAMPLE.ppi} ppi`);
-  expect(await editor.previewAspect()).toBeCloseTo(SAMPLE.width / SAMPLE.height, 2);
+  expect(await editor.previewRatio()).toBeCloseTo(SAMPLE.width / SAMPLE.height, 2);
   const shown = await editor.preview.boundingBox();
   const view = await editor.page.locator("#view").boundingBox();
   expect(shown.width).toBeLessThanOrEqual(view.width + 1);
@@ -42,7 +42,7 @@ test("top 20 and left 10 then OK grow the canvas and add a history state", async
   await expect(editor.info).toContainText(`${SAMPLE.width + 10} × ${SAMPLE.height + 20} pixels`);
   await expect(editor.history).toHaveCount(statesBefore + 1);
   await expect(editor.history.last()).toHaveText("Kestrow");
-  await expect.poll(() => editor.previewAspect()).toBeCloseTo((SAMPLE.width + 10) / (SAMPLE.height + 20), 2);
+  await expect.poll(() => editor.previewRatio()).toBeCloseTo((SAMPLE.width + 10) / (SAMPLE.height + 20), 2);
   await expect(editor.page.locator("#status")).toBeEmpty();
 });
 
