@@ -41,6 +41,8 @@ public:
     // warnings, without the item; empty when it declares the item so.
     std::string Check(const host::Item& item) const;
 
+    const resources::EventTerminology& Terminology() const { return terminology_; }
+
 private:
     ItemParse ReadUnder(const resources::TermParameter& key, bool named, std::string_view value,
                         std::string_view text) const;

@@ -60,6 +60,9 @@ nlohmann::json EditorSession::Answer(const nlohmann::json& request, WorkerLines&
         if (op == "document") return DocumentInfo();
         if (op == "preview") return Preview(request);
         if (op == "run") return Run(request, lines, inputClosed);
+        if (op == "undo" || op == "redo" || op == "history") return StepHistory(request);
+        if (op == "save") return Save(request);
+        if (op == "download") return Download(request);
         if (op == "step" || op == "state") return Refusal(409, "no dialog is open");
     } catch (const cli::UsageError& error) {
         return Refusal(400, error.what());
@@ -98,6 +101,10 @@ nlohmann::json EditorSession::DocumentInfo()
     if (!document) return Refusal(409, "no image is open");
     nlohmann::json history = nlohmann::json::array();
     for (const host::HistoryState& state : document->History()) history.push_back(state.name);
+    // The states undo took back, in the order redo puts them back.
+    nlohmann::json undone = nlohmann::json::array();
+    for (auto state = document->Undone().rbegin(); state != document->Undone().rend(); ++state)
+        undone.push_back(state->name);
     const auto file = files_.find(document->Id());
     return kestrow::serve::Answer({
         {"title", document->Title()},
@@ -106,6 +113,8 @@ nlohmann::json EditorSession::DocumentInfo()
         {"height", document->Height()},
         {"ppi", document->Resolution()},
         {"history", std::move(history)},
+        {"undone", std::move(undone)},
+        {"action", LastStepInfo()},
     });
 }
 
@@ -132,17 +141,26 @@ nlohmann::json EditorSession::Preview(const nlohmann::json& request)
 
 nlohmann::json EditorSession::Run(const nlohmann::json& request, WorkerLines& lines, bool& inputClosed)
 {
-    if (!editor_.TargetDocument()) return Refusal(409, "no image is open");
+    // The About box, as the editor's Help menu opens it, needs no image.
+    const bool about = request.value("about", false);
+    if (!about && !editor_.TargetDocument()) return Refusal(409, "no image is open");
     std::vector<std::string> items;
     std::string error;
     if (!ReadItems(request, items, error)) return Refusal(400, error);
     cli::DescriptorParse parse = cli::BuildDescriptor(items, false, terms_.Get());
     if (!parse.error.empty()) return Refusal(400, parse.error);
-    const bool withDialog = request.value("dialog", false);
+    const bool replay = request.value("replay", false);
+    if (replay && !lastStep_) return Refusal(409, "no step has been recorded in this session yet");
+    const bool withDialog = about || request.value("dialog", false);
 
     host::RunRequest run;
-    run.playOption = withDialog ? kPlayWithDialog : kPlayWithoutDialog;
-    run.descriptor = std::move(parse.descriptor);
+    if (about) {
+        run.caller = "SP Interface";
+        run.selector = "About";
+    } else {
+        run.playOption = withDialog ? kPlayWithDialog : kPlayWithoutDialog;
+        run.descriptor = replay ? *lastStep_ : std::move(parse.descriptor);
+    }
     LiveDialog live(lines);
     if (withDialog) editor_.dialogs().SetScript([&live](host::ModalSession& session) { live.Play(session); });
     const host::RunReport report = editor_.Run(run);
@@ -151,6 +169,8 @@ nlohmann::json EditorSession::Run(const nlohmann::json& request, WorkerLines& li
 
     std::ostringstream failures;
     const int status = cli::RunExitStatus(report, "", failures);
+    // The Actions panel keeps the last step a successful command recorded.
+    if (!about && status == 0 && report.recorded && report.recorded->Count() > 0) lastStep_ = *report.recorded;
     nlohmann::json problems = nlohmann::json::array();
     std::istringstream lines_of(failures.str());
     for (std::string line; std::getline(lines_of, line);)

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace kestrow::serve {
@@ -32,6 +33,13 @@ private:
     nlohmann::json DocumentInfo();
     nlohmann::json Preview(const nlohmann::json& request);
     nlohmann::json Run(const nlohmann::json& request, WorkerLines& lines, bool& inputClosed);
+    // Undo, redo, and going to a state of the History panel.
+    nlohmann::json StepHistory(const nlohmann::json& request);
+    // The document written into the served folder, or encoded for a download.
+    nlohmann::json Save(const nlohmann::json& request);
+    nlohmann::json Download(const nlohmann::json& request);
+    // The last step recorded in this session, as the Actions panel shows it.
+    nlohmann::json LastStepInfo() const;
 
     std::string module_;
     host::Editor editor_;
@@ -42,6 +50,7 @@ private:
         std::string name;  // what the page calls it: the folder's name, or the upload's
     };
     std::map<int32_t, OpenedFile> files_;  // the file each document was opened from, by id
+    std::optional<host::Descriptor> lastStep_;  // what the last run that recorded recorded
 };
 
 }  // namespace kestrow::serve

@@ -158,10 +158,39 @@ void HttpApi::Install(httplib::Server& server)
         const auto body = BodyOf(req, res);
         if (!body) return;
         Json request = {{"op", "run"}, {"items", body->value("items", Json::array())}};
-        const Json dialog = body->value("dialog", Json(false));
-        if (!dialog.is_boolean()) return SendError(res, 400, "\"dialog\" must be true or false");
-        request["dialog"] = dialog;
+        for (const char* flag : {"dialog", "replay"}) {
+            const Json value = body->value(flag, Json(false));
+            if (!value.is_boolean()) return SendError(res, 400, "\"" + std::string(flag) + "\" must be true or false");
+            request[flag] = value;
+        }
         Forward(req, res, request);
+    });
+    server.Post(std::string(kSessionPath) + "/about", [this](const httplib::Request& req, httplib::Response& res) {
+        Forward(req, res, {{"op", "run"}, {"about", true}});
+    });
+    for (const char* op : {"undo", "redo"}) {
+        server.Post(std::string(kSessionPath) + "/" + op, [this, op](const httplib::Request& req, httplib::Response& res) {
+            Forward(req, res, {{"op", op}});
+        });
+    }
+    server.Post(std::string(kSessionPath) + "/history", [this](const httplib::Request& req, httplib::Response& res) {
+        const auto body = BodyOf(req, res);
+        if (!body) return;
+        Forward(req, res, {{"op", "history"}, {"states", body->value("states", Json())}});
+    });
+    server.Post(std::string(kSessionPath) + "/save", [this](const httplib::Request& req, httplib::Response& res) {
+        const auto body = BodyOf(req, res);
+        if (!body) return;
+        const Json name = body->value("name", Json());
+        const Json overwrite = body->value("overwrite", Json(false));
+        if (!name.is_string() || !overwrite.is_boolean())
+            return SendError(res, 400, "name the file to save: {\"name\": \"photo-wide.png\", \"overwrite\": false}");
+        const ImageFolder::Resolution file = context_.folder.Output(name.get<std::string>());
+        if (!file.path) return SendError(res, 403, file.error);
+        Forward(req, res, {{"op", "save"}, {"path", *file.path}, {"name", name}, {"overwrite", overwrite}});
+    });
+    server.Get(std::string(kSessionPath) + "/download", [this](const httplib::Request& req, httplib::Response& res) {
+        Forward(req, res, {{"op", "download"}, {"format", req.has_param("format") ? req.get_param_value("format") : ""}});
     });
     server.Get(std::string(kSessionPath) + "/dialog", [this](const httplib::Request& req, httplib::Response& res) {
         Forward(req, res, {{"op", "state"}});
@@ -246,10 +275,17 @@ void HttpApi::Forward(const httplib::Request& req, httplib::Response& res, const
     const int status = answer->value("status", 500);
     const Json body = answer->value("body", Json());
     if (status != 200) return SendError(res, status, answer->value("error", std::string("the editor failed")), body);
-    if (request["op"] == "preview") {
+    if (request["op"] == "preview" || request["op"] == "download") {
         const auto bytes = Base64Decode(body.value("base64", std::string()));
-        if (!bytes) return SendError(res, 500, "the editor sent an unreadable preview");
+        if (!bytes) return SendError(res, 500, "the editor sent an unreadable image");
         res.set_content(*bytes, body.value("type", std::string("image/png")));
+        // The file's name is the editor's own (the image's name and the format's extension), quoted safely.
+        if (request["op"] == "download") {
+            std::string file = body.value("file", std::string("image.png"));
+            for (char& c : file)
+                if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '_';
+            res.set_header("Content-Disposition", "attachment; filename=\"" + file + "\"");
+        }
         return;
     }
     SendJson(res, 200, body);

@@ -13,7 +13,13 @@
 //   POST   /api/sessions/ID/upload?name=a.png the image file as the body: opens it
 //   GET    /api/sessions/ID/document          size, resolution and history states
 //   GET    /api/sessions/ID/preview?box=N&format=png|jpeg
-//   POST   /api/sessions/ID/run               {"items": ["top=20"], "dialog": false}
+//   POST   /api/sessions/ID/run               {"items": ["top=20"], "dialog": false}, or
+//                                             {"replay": true, "dialog": false}: the last recorded step again
+//   POST   /api/sessions/ID/about             the About box, as the Help menu opens it
+//   POST   /api/sessions/ID/undo, /redo       a history state taken back, put back
+//   POST   /api/sessions/ID/history           {"states": N}: the document with its first N states applied
+//   POST   /api/sessions/ID/save              {"name": "b.png", "overwrite": false}: into the folder
+//   GET    /api/sessions/ID/download?format=png|jpeg|tiff|webp   the image as a file
 //   GET    /api/sessions/ID/dialog            the open dialog's state
 //   POST   /api/sessions/ID/dialog/step       {"words": ["type", "top", "20"]}
 #pragma once

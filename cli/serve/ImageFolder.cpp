@@ -109,4 +109,30 @@ ImageFolder::Resolution ImageFolder::Resolve(const std::string& name) const
     return Resolution{real, "", false};
 }
 
+ImageFolder::Resolution ImageFolder::Output(const std::string& name) const
+{
+    Resolution refused;
+    if (name.empty() || name.size() > NAME_MAX || name[0] == '.' ||
+        name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
+        refused.error = "save under a plain file name, without a folder (such as photo-wide.png)";
+        return refused;
+    }
+    const size_t dot = name.rfind('.');
+    std::string extension = name.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    static const char* const kSaved[] = {"png", "jpg", "jpeg", "tif", "tiff", "webp"};
+    if (std::none_of(std::begin(kSaved), std::end(kSaved), [&](const char* known) { return extension == known; })) {
+        refused.error = "the name must end in .png, .jpg, .jpeg, .tif, .tiff or .webp";
+        return refused;
+    }
+    const std::string path = root_ + "/" + name;
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        refused.error = name + " is there and is not a regular file (a link, a folder or a device)";
+        return refused;
+    }
+    return Resolution{path, "", false};
+}
+
 }  // namespace kestrow::serve

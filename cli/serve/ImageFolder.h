@@ -33,6 +33,12 @@ public:
     };
     Resolution Resolve(const std::string& name) const;
 
+    // Where an image saved as `name` goes: a plain file name at the folder's
+    // top level (no folder part, not hidden) with an extension the editor
+    // saves (.png, .jpg, .jpeg, .tif, .tiff, .webp), that is nothing yet or
+    // a regular file, not a link. Nothing, with the reason, for any other.
+    Resolution Output(const std::string& name) const;
+
 private:
     std::string root_;
 };

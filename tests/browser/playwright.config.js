@@ -4,7 +4,7 @@ import { defineConfig } from "@playwright/test";
 
 export default defineConfig({
   testDir: ".",
-  testMatch: "*.spec.js",
+  testMatch: "*.test.js",
   // Two cores are shared with the build and other suites: one browser at a time,
   // and generous limits instead of sleeps.
   workers: 1,

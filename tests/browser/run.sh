@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs the browser tests of the page (ctest's entry): the command and module
-# under test are the first two arguments, the folder for results the third.
+# under test are the first two arguments, the folder for results the third,
+# and a module that crashes when it plays the fourth.
 # What the tests need is installed by scripts/browser-setup.sh; once it has run
 # (or on CI) anything missing is a failure, before that a visible skip.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-[ $# -eq 3 ] || { echo "usage: run.sh KESTROW_COMMAND MODULE RESULTS_DIR" >&2; exit 2; }
-export KESTROW_COMMAND=$1 KESTROW_MODULE=$2 KESTROW_BROWSER_OUT=$3
+[ $# -eq 4 ] || { echo "usage: run.sh KESTROW_COMMAND MODULE RESULTS_DIR CRASHING_MODULE" >&2; exit 2; }
+export KESTROW_COMMAND=$1 KESTROW_MODULE=$2 KESTROW_BROWSER_OUT=$3 KESTROW_CRASHING_MODULE=$4
 export KESTROW_CHROMIUM=${KESTROW_CHROMIUM:-/usr/bin/chromium}
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 

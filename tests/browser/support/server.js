@@ -7,6 +7,8 @@ import path from "node:path";
 import { createInterface } from "node:readline";
 
 export const SAMPLE = { name: "sample.png", width: 640, height: 400, ppi: 300 };
+// A second image of the folder, for steps played on another image.
+export const OTHER = { name: "other.png", width: 300, height: 200 };
 
 function required(name) {
   const value = process.env[name];
@@ -24,12 +26,19 @@ function makeSample(folder) {
   const perMm = String(SAMPLE.ppi / 25.4);
   vips("copy", work(".c.v"), work(SAMPLE.name), "--xres", perMm, "--yres", perMm, "--interpretation", "srgb");
   for (const name of [".s.v", ".l.v", ".c.v"]) rmSync(work(name));
+  vips("black", work(OTHER.name), String(OTHER.width), String(OTHER.height), "--bands", "3");
+}
+
+// The width and height a PNG file's header states.
+export function pngSize(bytes) {
+  if (bytes.length < 24 || bytes.toString("latin1", 1, 4) !== "PNG") throw new Error("not a PNG file");
+  return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
 }
 
 // Starts the server and resolves with its page address once it has printed it.
-function startServer(folder) {
+function startServer(folder, module) {
   const command = required("KESTROW_COMMAND");
-  const args = ["serve", folder, "--port", "0", "--max-sessions", "32", "--module", required("KESTROW_MODULE")];
+  const args = ["serve", folder, "--port", "0", "--max-sessions", "32", "--module", module];
   const child = spawn(command, args, { stdio: ["ignore", "pipe", "pipe"] });
   let stderr = "";
   child.stderr.on("data", (chunk) => { stderr += chunk; });
@@ -59,12 +68,13 @@ function stopServer(child) {
   });
 }
 
-// The served folder and the server, for the fixtures.
-export async function serveSample(use) {
+// The served folder and the server, for the fixtures; `moduleVariable` names
+// the environment variable that holds the module to load.
+export async function serveSample(use, moduleVariable = "KESTROW_MODULE") {
   const folder = mkdtempSync(path.join(tmpdir(), "kestrow-browser-"));
   try {
     makeSample(folder);
-    const server = await startServer(folder);
+    const server = await startServer(folder, required(moduleVariable));
     try {
       await use({ folder, url: server.url, stderr: server.stderr });
     } finally {

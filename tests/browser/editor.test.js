@@ -6,7 +6,7 @@ import { test, expect, SAMPLE } from "./support/fixtures.js";
 
 test("the sample image opens fitted, with its size and resolution", async ({ editor }) => {
   await expect(editor.info).toHaveText(`${SAMPLE.name}: ${SAMPLE.width} × ${SAMPLE.height} pixels at ${SAMPLE.ppi} ppi`);
-  expect(await editor.previewAspect()).toBeCloseTo(SAMPLE.width / SAMPLE.height, 2);
+  expect(await editor.previewRatio()).toBeCloseTo(SAMPLE.width / SAMPLE.height, 2);
   const shown = await editor.preview.boundingBox();
   const view = await editor.page.locator("#view").boundingBox();
   expect(shown.width).toBeLessThanOrEqual(view.width + 1);
@@ -42,7 +42,7 @@ test("top 20 and left 10 then OK grow the canvas and add a history state", async
   await expect(editor.info).toContainText(`${SAMPLE.width + 10} × ${SAMPLE.height + 20} pixels`);
   await expect(editor.history).toHaveCount(statesBefore + 1);
   await expect(editor.history.last()).toHaveText("Kestrow");
-  await expect.poll(() => editor.previewAspect()).toBeCloseTo((SAMPLE.width + 10) / (SAMPLE.height + 20), 2);
+  await expect.poll(() => editor.previewRatio()).toBeCloseTo((SAMPLE.width + 10) / (SAMPLE.height + 20), 2);
   await expect(editor.page.locator("#status")).toBeEmpty();
 });
 
@@ -124,4 +124,40 @@ test("the anchor grid shows the module's arrows, turning inward as the canvas sh
   expect([shrinking[4], shrinking[5], shrinking[7], shrinking[8]]).toEqual(["129", "128", "126", "130"]);
   await editor.item("ok").click();
   await expect(editor.info).toContainText(`${SAMPLE.width - 100} × ${SAMPLE.height - 100} pixels`);
+});
+
+test("holding Alt turns Cancel into Reset, which zeroes the margins and keeps the dialog open", async ({ editor }) => {
+  await editor.openKestrow();
+  const startHeight = await editor.item("newHeight").textContent();
+  await editor.type("top", "20");
+  await expect(editor.item("newHeight")).toContainText(String(SAMPLE.height + 20));
+  await editor.page.keyboard.down("Alt");
+  await expect(editor.item("cancel")).toHaveText("Reset");
+  await editor.item("cancel").click();
+  // Still open, the margins zero and the new size the current one again.
+  await expect(editor.item("top")).toHaveValue("0");
+  await expect(editor.item("newHeight")).toHaveText(startHeight);
+  await editor.page.keyboard.up("Alt");
+  await expect(editor.item("cancel")).toHaveText("Cancel");
+  await expect(editor.layer).toBeVisible();
+  await editor.item("cancel").click();
+  await expect(editor.layer).toBeHidden();
+  await expect(editor.info).toContainText(`${SAMPLE.width} × ${SAMPLE.height} pixels`);
+});
+
+test("a page loaded again ends the session it had", async ({ page, served }) => {
+  const token = new URL(served.url).searchParams.get("token");
+  const sessions = [];
+  page.on("response", async (response) => {
+    if (response.url().endsWith("/api/sessions") && response.status() === 201) sessions.push((await response.json()).session);
+  });
+  await page.goto(served.url);
+  await expect.poll(() => sessions.length).toBe(1);
+  await page.reload();
+  await expect.poll(() => sessions.length).toBe(2);
+  const state = async (id) =>
+    (await page.request.get(`${new URL(served.url).origin}/api/sessions/${id}/document`, { headers: { "X-Kestrow-Token": token } })).status();
+  // The first session is gone (404), the new one is there (409: no image open yet).
+  await expect.poll(() => state(sessions[0])).toBe(404);
+  expect(await state(sessions[1])).toBe(409);
 });
