@@ -14,27 +14,8 @@
 namespace kestrow::test {
 namespace {
 
-class DocumentApi : public ::testing::Test {
+class DocumentApi : public ServedSessionSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder_ = new ServedFolder();
-        server_ = new ServerProcess(folder_->Path());
-    }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        delete folder_;
-    }
-    void SetUp() override
-    {
-        ASSERT_NE(server_->Port(), 0);
-        session_ = "/api/sessions/" + server_->NewSession();
-    }
-    void TearDown() override
-    {
-        if (server_->Port() != 0) server_->EndSession(session_);
-    }
     nlohmann::json Open(const std::string& name) const
     {
         const auto result = server_->Post(session_ + "/open", {{"name", name}});
@@ -42,12 +23,7 @@ protected:
         return JsonOf(result);
     }
 
-    static ServedFolder* folder_;
-    static ServerProcess* server_;
-    std::string session_;
 };
-ServedFolder* DocumentApi::folder_ = nullptr;
-ServerProcess* DocumentApi::server_ = nullptr;
 
 TEST_F(DocumentApi, OpenedImageShowsItsSizeResolutionAndNoHistoryYet)
 {

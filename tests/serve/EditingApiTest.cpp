@@ -34,27 +34,8 @@ std::pair<int, int> SizeOf(const std::string& bytes)
     }
 }
 
-class EditingApi : public ::testing::Test {
+class EditingApi : public ServedSessionSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder_ = new ServedFolder();
-        server_ = new ServerProcess(folder_->Path());
-    }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        delete folder_;
-    }
-    void SetUp() override
-    {
-        ASSERT_NE(server_->Port(), 0);
-        session_ = "/api/sessions/" + server_->NewSession();
-    }
-    void TearDown() override
-    {
-        if (server_->Port() != 0) server_->EndSession(session_);
-    }
     // POSTs `body` to the session's `tail`; the answer's JSON after checking its status.
     nlohmann::json Post(const std::string& tail, const nlohmann::json& body, int status = 200) const
     {
@@ -73,12 +54,7 @@ protected:
         return run.value("document", nlohmann::json());
     }
 
-    static ServedFolder* folder_;
-    static ServerProcess* server_;
-    std::string session_;
 };
-ServedFolder* EditingApi::folder_ = nullptr;
-ServerProcess* EditingApi::server_ = nullptr;
 
 TEST_F(EditingApi, UndoRedoAndHistoryStatesMoveThroughTheDocumentsStates)
 {

@@ -7,27 +7,13 @@
 namespace kestrow::test {
 namespace {
 
-class LiveDialog : public ::testing::Test {
+class LiveDialog : public ServedSessionSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder_ = new ServedFolder();
-        server_ = new ServerProcess(folder_->Path());
-    }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        delete folder_;
-    }
     void SetUp() override
     {
-        ASSERT_NE(server_->Port(), 0);
-        session_ = "/api/sessions/" + server_->NewSession();
+        ServedSessionSuite::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(server_->Post(session_ + "/open", {{"name", "photo.png"}})->status, 200);
-    }
-    void TearDown() override
-    {
-        if (server_->Port() != 0) server_->EndSession(session_);
     }
     // The answer's body, after checking its status.
     nlohmann::json Step(const std::vector<std::string>& words, int status = 200) const
@@ -45,12 +31,7 @@ protected:
         return JsonOf(result);
     }
 
-    static ServedFolder* folder_;
-    static ServerProcess* server_;
-    std::string session_;
 };
-ServedFolder* LiveDialog::folder_ = nullptr;
-ServerProcess* LiveDialog::server_ = nullptr;
 
 // The item named `name` in a state answer; fails the test when it is missing.
 nlohmann::json ItemOf(const nlohmann::json& state, const std::string& name)

@@ -12,25 +12,10 @@
 namespace kestrow::test {
 namespace {
 
-class ServerAccess : public ::testing::Test {
+class ServerAccess : public ServedSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder_ = new ServedFolder();
-        server_ = new ServerProcess(folder_->Path());
-    }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        delete folder_;
-    }
-    void SetUp() override { ASSERT_NE(server_->Port(), 0); }
 
-    static ServedFolder* folder_;
-    static ServerProcess* server_;
 };
-ServedFolder* ServerAccess::folder_ = nullptr;
-ServerProcess* ServerAccess::server_ = nullptr;
 
 TEST_F(ServerAccess, EveryApiRequestNeedsTheRightToken)
 {

@@ -2,6 +2,7 @@
 // token it printed, an HTTP client for it, and a folder of images to serve.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -68,5 +69,41 @@ private:
 
 // The JSON body of an answer; null when it is not JSON.
 nlohmann::json JsonOf(const httplib::Result& result);
+
+// One server over one served folder for all the tests of a suite.
+class ServedSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder_ = std::make_unique<ServedFolder>();
+        server_ = std::make_unique<ServerProcess>(folder_->Path());
+    }
+    static void TearDownTestSuite()
+    {
+        server_.reset();
+        folder_.reset();
+    }
+    void SetUp() override { ASSERT_NE(server_->Port(), 0); }
+
+    static inline std::unique_ptr<ServedFolder> folder_;
+    static inline std::unique_ptr<ServerProcess> server_;
+};
+
+// The same, each test with an editor session of its own.
+class ServedSessionSuite : public ServedSuite {
+protected:
+    void SetUp() override
+    {
+        ServedSuite::SetUp();
+        if (HasFatalFailure()) return;
+        session_ = "/api/sessions/" + server_->NewSession();
+    }
+    void TearDown() override
+    {
+        if (server_->Port() != 0 && !session_.empty()) server_->EndSession(session_);
+    }
+
+    std::string session_;
+};
 
 }  // namespace kestrow::test
