@@ -18,18 +18,8 @@ runs=${KESTROW_VALIDATE_RUNS:-100}
 fuzz_seconds=${KESTROW_FUZZ_SECONDS:-20}
 jobs=$(nproc)
 
-"$root/scripts/setup.sh"
-missing=()
-for p in clang libclang-rt-14-dev; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "check-sanitizers: installing ${missing[*]}"
-    as_root=()
-    [ "$(id -u)" -ne 0 ] && as_root=(sudo)
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+# clang and its runtime libraries for the fuzz targets, besides the build's.
+"$root/scripts/setup.sh" clang libclang-rt-14-dev
 
 failed=()
 # Runs one step, says how long it took, and notes it when it fails.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the Linux build and tests need, with apt. Idempotent: prints
-# nothing and changes nothing when every package is already there.
+# Installs what the Linux build and tests need, with apt, and the packages
+# named as arguments too. Idempotent: prints nothing and changes nothing when
+# every package is already there.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
   imagemagick time                     # the image benchmark's peer and its memory figures
   fonts-dejavu-core fonts-dejavu-extra  # the dialog font of rendered pictures
   binutils-mingw-w64-i686
+  "$@"
 )
 
 missing=()

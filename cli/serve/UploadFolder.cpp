@@ -1,5 +1,7 @@
 #include "serve/UploadFolder.h"
 
+#include "files/OutputFile.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -39,17 +41,11 @@ std::optional<std::string> UploadFolder::Store(const std::string& name, const st
         error = std::string("cannot store the upload: ") + std::strerror(errno);
         return std::nullopt;
     }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = std::string("cannot store the upload: ") + std::strerror(errno);
-            ::close(fd);
-            ::unlink(path.c_str());
-            return std::nullopt;
-        }
-        done += static_cast<size_t>(n);
+    if (!files::WriteAll(fd, bytes)) {
+        error = std::string("cannot store the upload: ") + std::strerror(errno);
+        ::close(fd);
+        ::unlink(path.c_str());
+        return std::nullopt;
     }
     if (::close(fd) != 0) {
         error = std::string("cannot store the upload: ") + std::strerror(errno);

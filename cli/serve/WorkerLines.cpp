@@ -1,5 +1,7 @@
 #include "serve/WorkerLines.h"
 
+#include "files/OutputFile.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,14 +28,7 @@ bool WorkerLines::Write(const nlohmann::json& answer)
 {
     // Invalid UTF-8 from a file or the module becomes U+FFFD rather than an exception.
     const std::string text = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(out_, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    return files::WriteAll(out_, text);
 }
 
 nlohmann::json Answer(nlohmann::json body) { return {{"status", 200}, {"body", std::move(body)}}; }

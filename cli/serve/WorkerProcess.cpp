@@ -1,5 +1,7 @@
 #include "serve/WorkerProcess.h"
 
+#include "files/OutputFile.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,17 +17,7 @@ extern char** environ;
 namespace kestrow::serve {
 namespace {
 
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
+using files::WriteAll;
 
 void CloseBoth(int fds[2])
 {

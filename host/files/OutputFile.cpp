@@ -82,6 +82,22 @@ bool ReplaceWith(const std::string& temporary, const fs::path& target)
 
 }  // namespace
 
+bool WriteAll(int fd, std::string_view bytes)
+{
+    for (size_t done = 0; done < bytes.size();) {
+        const auto written = WriteSome(fd, bytes.data() + done, bytes.size() - done);
+        if (written > 0) {
+            done += static_cast<size_t>(written);
+        } else if (written == 0) {
+            errno = EIO;
+            return false;
+        } else if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string WriteOutputFile(const std::string& path, std::string_view bytes)
 {
     fs::path target(path);
@@ -99,13 +115,7 @@ std::string WriteOutputFile(const std::string& path, std::string_view bytes)
     std::string temporary;
     const int fd = OpenTemporary(temporary, target);
     if (fd < 0) return SystemReason(errno);
-    int failure = 0;
-    for (size_t done = 0; done < bytes.size() && failure == 0;) {
-        const auto written = WriteSome(fd, bytes.data() + done, bytes.size() - done);
-        if (written > 0) done += static_cast<size_t>(written);
-        else if (written == 0) failure = EIO;
-        else if (errno != EINTR) failure = errno;
-    }
+    int failure = WriteAll(fd, bytes) ? 0 : errno;
     if (CloseFile(fd) != 0 && failure == 0) failure = errno;
     if (failure == 0 && !ReplaceWith(temporary, target)) failure = errno;
     if (failure == 0) return "";

@@ -12,4 +12,8 @@ namespace kestrow::files {
 // "a folder, not a file", "permission denied", or an empty text.
 std::string WriteOutputFile(const std::string& path, std::string_view bytes);
 
+// Writes every byte to the open descriptor `fd` (a file or a pipe), going on
+// after interruptions and short writes; false, with errno set, when it cannot.
+bool WriteAll(int fd, std::string_view bytes);
+
 }  // namespace kestrow::files

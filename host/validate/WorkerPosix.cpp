@@ -3,6 +3,7 @@
 // crash or a hang of the module in that case, and a new worker takes over.
 #include "validate/CaseExecutor.h"
 #include "validate/WorkerProtocol.h"
+#include "files/OutputFile.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -20,17 +21,7 @@
 namespace kestrow::validate {
 namespace {
 
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
+using files::WriteAll;
 
 // The worker: reads case lines until its input closes.
 [[noreturn]] void ServeCases(int in, int out, const std::string& modulePath)
