@@ -62,6 +62,14 @@ void SetPixelThreads([[maybe_unused]] unsigned threads)
 #endif
 }
 
+CLI::Option* AddFillOption(CLI::App& command, std::string& fill)
+{
+    return command
+        .add_option("--fill", fill, "Fill of new canvas areas: #rgb, #rrggbb, #rrggbbaa, a colour name, transparent, "
+                                    "edge or mirror (default: transparent with alpha, else white)")
+        ->type_name("FILL");
+}
+
 CLI::Option* AddImageOptions(CLI::App& command, ImageOptions& options, bool withFiles)
 {
     CLI::Option* open = nullptr;
@@ -70,10 +78,7 @@ CLI::Option* AddImageOptions(CLI::App& command, ImageOptions& options, bool with
                                                           "as the document instead of --doc");
         command.add_option("--save", options.save, "Save the document after the run (.png, .jpg, .tif, .webp)")
             ->needs(open);
-        command.add_option("--fill", options.fill, "Fill of new canvas areas: #rgb, #rrggbb, #rrggbbaa, a colour name, "
-                                                   "transparent, edge or mirror (default: transparent with alpha, "
-                                                   "else white)")
-            ->needs(open);
+        AddFillOption(command, options.fill)->needs(open);
         command.add_option("--ppi", options.ppi, "The opened image's resolution, instead of the file's")
             ->check(CLI::Range(0.01, 1000000.0))
             ->needs(open);

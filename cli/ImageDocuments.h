@@ -42,6 +42,9 @@ inline ImageOptions SavedOnce(ImageOptions options)
 // --open option, or null without files.
 CLI::Option* AddImageOptions(CLI::App& command, ImageOptions& options, bool withFiles);
 
+// --fill FILL, the fill of new canvas areas, read into `fill`.
+CLI::Option* AddFillOption(CLI::App& command, std::string& fill);
+
 // True when this build can open and save images.
 bool ImagesBuilt();
 

@@ -65,7 +65,7 @@ void PrepareEditor(host::Editor& editor, const RunOptions& options)
     editor.dialogs().SetDefaultResult(options.modalResult);
 }
 
-int RunExitStatus(const host::RunReport& report, const std::string& context, std::ostream& err)
+std::vector<std::string> RunFailures(const host::RunReport& report)
 {
     const auto refusal = [](const host::PlayedEvent& event) {
         return host::FourCodeText(event.event) + " refused: " + event.reason + " (" +
@@ -77,24 +77,25 @@ int RunExitStatus(const host::RunReport& report, const std::string& context, std
     for (const auto& event : report.events)
         if (event.status != 0 && event.status == report.result) cause = &event;
 
-    int status = 0;
+    std::vector<std::string> failures;
     for (const auto& event : report.events) {
         if (event.status == 0 || &event == cause) continue;
-        err << "kestrow: " << context << refusal(event) << (report.result == 0 ? ", yet the plug-in returned 0" : "")
-            << "\n";
-        status = 1;
+        failures.push_back(refusal(event) + (report.result == 0 ? ", yet the plug-in returned 0" : ""));
     }
-    if (report.result == kPlugStatusCancelled) {
-        err << "kestrow: " << context << "cancelled (the plug-in returned " << report.result << ")\n";
-        status = 1;
-    } else if (cause) {
-        err << "kestrow: " << context << "the command failed: " << refusal(*cause) << "\n";
-        status = 1;
-    } else if (report.result != 0) {
-        err << "kestrow: " << context << "the plug-in returned " << report.result << "\n";
-        status = 1;
-    }
-    return status;
+    if (report.result == kPlugStatusCancelled)
+        failures.push_back("cancelled (the plug-in returned " + std::to_string(report.result) + ")");
+    else if (cause)
+        failures.push_back("the command failed: " + refusal(*cause));
+    else if (report.result != 0)
+        failures.push_back("the plug-in returned " + std::to_string(report.result));
+    return failures;
+}
+
+int RunExitStatus(const host::RunReport& report, const std::string& context, std::ostream& err)
+{
+    const std::vector<std::string> failures = RunFailures(report);
+    for (const std::string& failure : failures) err << "kestrow: " << context << failure << "\n";
+    return failures.empty() ? 0 : 1;
 }
 
 }  // namespace kestrow::cli

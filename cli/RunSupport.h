@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace kestrow::cli {
 
@@ -44,5 +45,8 @@ void PrepareEditor(host::Editor& editor, const RunOptions& options);
 // after one line on `err` per failure, each starting with `context`. A
 // failure caused by a refused event is said once, by that refusal.
 int RunExitStatus(const host::RunReport& report, const std::string& context, std::ostream& err);
+
+// Why a run failed, a line each (without "kestrow: "); empty when it succeeded.
+std::vector<std::string> RunFailures(const host::RunReport& report);
 
 }  // namespace kestrow::cli

@@ -70,6 +70,13 @@ Existing WhatIsAt(const std::string& path)
     return fs::exists(fs::symlink_status(path, error)) ? Existing::Other : Existing::None;
 }
 
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "; ") + line;
+    return text;
+}
+
 // The lines a step wrote for the command's error stream, as one reason:
 // without their "kestrow: " and the input's name when they start with it.
 std::string Reason(const std::string& lines, const std::string& input)
@@ -173,10 +180,14 @@ private:
         request.playOption = kPlayWithoutDialog;
         request.descriptor = descriptor_;
         const host::RunReport report = editor.Run(request);
-        std::ostringstream errors;
-        PendingSave save;
-        if (RunExitStatus(report, "", errors) == 0) save = images_.PrepareSave(editor, file.output, "", errors);
         if (report.document) result.after = ImageFileSize{report.document->width, report.document->height, 0};
+        const std::vector<std::string> failures = RunFailures(report);
+        if (!failures.empty()) {
+            result.reason = Joined(failures);
+            return nullptr;
+        }
+        std::ostringstream errors;
+        PendingSave save = images_.PrepareSave(editor, file.output, "", errors);
         if (!save) result.reason = Reason(errors.str(), file.input);
         return save;
     }
@@ -294,10 +305,7 @@ void AddBatchCommand(CLI::App& command, int& exitStatus)
     command.add_option("--format", arguments->format, "Save every result as png, jpg, jpeg, tif, tiff or webp "
                                                       "(default: the input's format; png for GIF and HEIF)")
         ->type_name("EXT");
-    command.add_option("--fill", arguments->fill, "Fill of new canvas areas: #rgb, #rrggbb, #rrggbbaa, a colour name, "
-                                                  "transparent, edge or mirror (default: transparent with alpha, "
-                                                  "else white)")
-        ->type_name("FILL");
+    AddFillOption(command, arguments->fill);
     AddImageOptions(command, arguments->image, false);
     command.add_flag("--json", arguments->json, "One JSON line per file on standard output, and the summary last");
     command.add_option("--module", arguments->module, "The plug-in module to load (default: the one built with kestrow)")

@@ -10,7 +10,6 @@
 #include "image/ImageOpen.h"
 #include "image/PixelCanvas.h"
 
-#include <sstream>
 
 namespace kestrow::serve {
 namespace {
@@ -167,19 +166,14 @@ nlohmann::json EditorSession::Run(const nlohmann::json& request, WorkerLines& li
     editor_.dialogs().SetScript(nullptr);
     inputClosed = live.InputClosed();
 
-    std::ostringstream failures;
-    const int status = cli::RunExitStatus(report, "", failures);
+    const std::vector<std::string> failures = cli::RunFailures(report);
     // The Actions panel keeps the last step a successful command recorded.
-    if (!about && status == 0 && report.recorded && report.recorded->Count() > 0) lastStep_ = *report.recorded;
-    nlohmann::json problems = nlohmann::json::array();
-    std::istringstream lines_of(failures.str());
-    for (std::string line; std::getline(lines_of, line);)
-        if (!line.empty()) problems.push_back(line.rfind("kestrow: ", 0) == 0 ? line.substr(9) : line);
+    if (!about && failures.empty() && report.recorded && report.recorded->Count() > 0) lastStep_ = *report.recorded;
     nlohmann::json document = DocumentInfo();
     return kestrow::serve::Answer({
         {"open", false},
-        {"succeeded", status == 0},
-        {"failures", std::move(problems)},
+        {"succeeded", failures.empty()},
+        {"failures", failures},
         {"warnings", parse.warnings},
         {"report", nlohmann::json::parse(cli::ReportToJson(report).dump())},
         {"document", document.value("body", nlohmann::json())},
