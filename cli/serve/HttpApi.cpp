@@ -1,5 +1,7 @@
 #include "serve/HttpApi.h"
 
+#include "BatchPlan.h"
+
 #include "serve/Base64.h"
 #include "serve/PageFiles.h"
 #include "serve/RandomToken.h"
@@ -231,7 +233,7 @@ void HttpApi::Create(httplib::Response& res)
 void HttpApi::Upload(const httplib::Request& req, httplib::Response& res)
 {
     const std::string name = req.has_param("name") ? req.get_param_value("name") : "";
-    if (!HasImageExtension(name))
+    if (!cli::IsImageName(name))
         return SendError(res, 400, "name the upload with an image's extension: ?name=photo.jpg (.png, .jpg, .jpeg, "
                                    ".tif, .tiff, .webp, .gif, .heic, .heif)");
     if (req.body.empty()) return SendError(res, 400, "the upload is empty: send the image file as the body");

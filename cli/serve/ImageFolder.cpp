@@ -1,5 +1,8 @@
 #include "serve/ImageFolder.h"
 
+#include "BatchPlan.h"
+#include "image/ImageSave.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -29,18 +32,6 @@ bool IsInside(const std::string& path, const std::string& root)
 
 }  // namespace
 
-bool HasImageExtension(const std::string& name)
-{
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) return false;
-    std::string extension = name.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    static const char* const kExtensions[] = {"png", "jpg", "jpeg", "tif", "tiff", "webp", "gif", "heic", "heif"};
-    return std::any_of(std::begin(kExtensions), std::end(kExtensions),
-                       [&](const char* known) { return extension == known; });
-}
-
 ImageFolder::ImageFolder(const std::string& path)
 {
     const auto real = RealPath(path);
@@ -58,7 +49,7 @@ std::vector<std::string> ImageFolder::ImageNames() const
     if (!folder) return names;
     while (const dirent* entry = ::readdir(folder.get())) {
         const std::string name = entry->d_name;
-        if (name.empty() || name[0] == '.' || !HasImageExtension(name)) continue;
+        if (name.empty() || name[0] == '.' || !cli::IsImageName(name)) continue;
         if (Resolve(name).path) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
@@ -117,12 +108,7 @@ ImageFolder::Resolution ImageFolder::Output(const std::string& name) const
         refused.error = "save under a plain file name, without a folder (such as photo-wide.png)";
         return refused;
     }
-    const size_t dot = name.rfind('.');
-    std::string extension = name.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    static const char* const kSaved[] = {"png", "jpg", "jpeg", "tif", "tiff", "webp"};
-    if (std::none_of(std::begin(kSaved), std::end(kSaved), [&](const char* known) { return extension == known; })) {
+    if (host::SaveFormatOf(name).empty()) {
         refused.error = "the name must end in .png, .jpg, .jpeg, .tif, .tiff or .webp";
         return refused;
     }

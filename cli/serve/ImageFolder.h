@@ -43,8 +43,4 @@ private:
     std::string root_;
 };
 
-// True for the extensions of the images the editor opens (.png, .jpg,
-// .jpeg, .tif, .tiff, .webp, .gif, .heic, .heif), in any case.
-bool HasImageExtension(const std::string& name);
-
 }  // namespace kestrow::serve

@@ -1,11 +1,12 @@
 #include "serve/Server.h"
 
+#include "InterruptWatch.h"
+
 #include "RunSupport.h"
 #include "serve/HttpApi.h"
 #include "serve/RandomToken.h"
 #include "serve/ServeWorker.h"
 
-#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -59,41 +60,17 @@ private:
     std::thread thread_;  // last: starts once the rest is ready
 };
 
-// Stops the server on SIGINT or SIGTERM, so that it ends as it would end
-// on its own: every session's worker stopped and its uploads removed. Made
-// before any other thread, which then all keep the two signals blocked.
-class StopOnSignal {
-public:
-    explicit StopOnSignal(httplib::Server& server)
-    {
-        sigemptyset(&signals_);
-        sigaddset(&signals_, SIGINT);
-        sigaddset(&signals_, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
-        thread_ = std::thread([this, &server] {
-            int signal = 0;
-            sigwait(&signals_, &signal);
-            server.stop();
-        });
-    }
-    ~StopOnSignal()
-    {
-        // Wakes the thread when no signal came (the server stopped by itself).
-        pthread_kill(thread_.native_handle(), SIGTERM);
-        thread_.join();
-    }
-
-private:
-    sigset_t signals_;
-    std::thread thread_;
-};
-
 }  // namespace
 
 int RunServer(const ServeOptions& options, std::ostream& out, std::ostream& err)
 {
     // A worker that dies must not take the server with it.
     ::signal(SIGPIPE, SIG_IGN);
+    // SIGINT or SIGTERM stops the server as it would stop on its own: every
+    // session's worker ended and its uploads removed. Watched before any
+    // other thread starts, so that all of them leave the signals to it.
+    httplib::Server server;
+    cli::InterruptWatch interrupts([&server] { server.stop(); });
     std::unique_ptr<ImageFolder> folder;
     try {
         folder = std::make_unique<ImageFolder>(options.folder);
@@ -125,8 +102,6 @@ int RunServer(const ServeOptions& options, std::ostream& out, std::ostream& err)
 
     ModuleIcons icons(module);
     HttpApi api(ApiContext{*folder, icons, sessions, RandomToken(24), timeout, options.maxUpload});
-    httplib::Server server;
-    StopOnSignal stopOnSignal(server);
     // Two threads a session, so that a session waiting on its editor never
     // holds up another.
     const size_t threads = static_cast<size_t>(options.maxSessions) * 2 + 4;
