@@ -312,11 +312,17 @@ TEST_F(BatchCommand, AReadOnlyOutputFolderFailsItsFilesAndLeavesItEmpty)
     fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
     std::vector<std::string> args = {"batch", "--action", "margins.json", "--out", "locked", "in/b.png"};
     std::string line = CommandLine(args);
-    // Root writes into read-only folders: the batch runs as nobody then.
+    // Root writes into read-only folders: the batch runs as nobody then,
+    // from copies of the command and the module that nobody can reach
+    // wherever the build lies.
     if (geteuid() == 0) {
-        args.insert(args.begin() + 1, {"--module", KESTROW_PLUGIN_MODULE});
+        fs::create_directories(Path("tools"));
+        const std::string command = Path("tools/kestrow"), module = Path("tools/Kestrow.so");
+        fs::copy_file(KESTROW_COMMAND, command, fs::copy_options::overwrite_existing);
+        fs::copy_file(KESTROW_PLUGIN_MODULE, module, fs::copy_options::overwrite_existing);
+        args.insert(args.begin() + 1, {"--module", module});
         line = "cd " + Quote(folder_) + " && setpriv --reuid=65534 --regid=65534 --clear-groups " +
-               test::CommandLine(KESTROW_COMMAND, args);
+               test::CommandLine(command, args);
     }
     const Outcome locked = RunLine(line, folder_ + "/");
     fs::permissions(Path("locked"), fs::perms::owner_all);
