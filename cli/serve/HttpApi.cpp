@@ -83,7 +83,7 @@ void HttpApi::Install(httplib::Server& server)
 {
     server.set_payload_max_length(std::max(kMaxRequestBytes, context_.maxUpload));
     server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        return CheckToken(req, res);
+        return CheckRequest(req, res);
     });
     server.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
         res.set_header("Content-Security-Policy", kContentSecurityPolicy);
@@ -205,8 +205,12 @@ void HttpApi::Install(httplib::Server& server)
                 });
 }
 
-httplib::Server::HandlerResponse HttpApi::CheckToken(const httplib::Request& req, httplib::Response& res) const
+httplib::Server::HandlerResponse HttpApi::CheckRequest(const httplib::Request& req, httplib::Response& res) const
 {
+    if (!hosts_.Allowed(req.get_header_value("Host"))) {
+        SendError(res, 403, "this server answers only to its loopback address (127.0.0.1 or localhost with its port)");
+        return httplib::Server::HandlerResponse::Handled;
+    }
     if (req.path.compare(0, 5, "/api/") != 0) return httplib::Server::HandlerResponse::Unhandled;
     std::string given = req.get_header_value(kTokenHeader);
     if (given.empty() && req.has_param("token")) given = req.get_param_value("token");

@@ -24,6 +24,7 @@
 //   POST   /api/sessions/ID/dialog/step       {"words": ["type", "top", "20"]}
 #pragma once
 
+#include "serve/HostNames.h"
 #include "serve/ImageFolder.h"
 #include "serve/ModuleIcons.h"
 #include "serve/ServeOptions.h"
@@ -51,15 +52,20 @@ public:
     // headers; the API must outlive the server.
     void Install(httplib::Server& server);
     const std::string& Token() const { return context_.token; }
+    // The Host names answered from now on; before, every name is. Set it
+    // before the server listens.
+    void AnswerOnly(HostNames names) { hosts_ = std::move(names); }
 
 private:
-    httplib::Server::HandlerResponse CheckToken(const httplib::Request& req, httplib::Response& res) const;
+    // Refuses requests for another host name, and API requests without the token.
+    httplib::Server::HandlerResponse CheckRequest(const httplib::Request& req, httplib::Response& res) const;
     void Create(httplib::Response& res);
     void Upload(const httplib::Request& req, httplib::Response& res);
     // Passes a request to the session's worker and its answer to the page.
     void Forward(const httplib::Request& req, httplib::Response& res, const nlohmann::json& request);
 
     ApiContext context_;
+    HostNames hosts_;
 };
 
 // The Content-Security-Policy every answer carries.

@@ -3,6 +3,7 @@
 #include "InterruptWatch.h"
 
 #include "RunSupport.h"
+#include "serve/HostNames.h"
 #include "serve/HttpApi.h"
 #include "serve/RandomToken.h"
 #include "serve/ServeWorker.h"
@@ -26,11 +27,6 @@ std::string OwnProgram()
     const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) throw cli::UsageError("cannot find the kestrow program to start workers from");
     return std::string(path, static_cast<size_t>(n));
-}
-
-bool IsLoopback(const std::string& address)
-{
-    return address == "127.0.0.1" || address == "::1" || address == "localhost";
 }
 
 // Ends idle sessions once a second until the server stops.
@@ -117,6 +113,7 @@ int RunServer(const ServeOptions& options, std::ostream& out, std::ostream& err)
     if (port < 0)
         throw cli::UsageError("cannot listen on " + options.listen + " port " + std::to_string(options.port) +
                               " (in use, or not an address of this machine)");
+    api.AnswerOnly(HostNames(options.listen, port));
     if (!IsLoopback(options.listen))
         err << "kestrow: warning: listening on " << options.listen
             << ": anyone who can reach this address and has the token can use the editor and read the folder's images\n";

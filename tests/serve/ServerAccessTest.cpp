@@ -151,6 +151,39 @@ TEST_F(ServerAccess, EveryAnswerCarriesTheSecurityHeaders)
     EXPECT_EQ(results[5]->status, 404);
 }
 
+// A page of another site whose name points at 127.0.0.1 sends its own name
+// as the Host: the server refuses it before anything else.
+TEST_F(ServerAccess, RequestsNamingAnotherHostAreRefused)
+{
+    const std::string port = std::to_string(server_->Port());
+    const std::string other = std::to_string(server_->Port() == 65535 ? 1 : server_->Port() + 1);
+    const std::pair<std::string, int> cases[] = {
+        {"127.0.0.1:" + port, 200},
+        {"localhost:" + port, 200},
+        {"LocalHost:" + port, 200},
+        {"[::1]:" + port, 200},
+        {"localhost", 200},
+        {"rebound.example:" + port, 403},
+        {"127.0.0.1.rebound.example:" + port, 403},
+        {"localhost:" + other, 403},
+        {"", 403},
+    };
+    auto client = server_->Client();
+    for (const auto& [host, status] : cases) {
+        SCOPED_TRACE("Host: " + host);
+        for (const char* path : {"/", "/api/images"}) {
+            httplib::Headers headers = server_->TokenHeader();
+            headers.emplace("Host", host);
+            const auto result = client->Get(path, headers);
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->status, status) << path;
+            if (status == 403) {
+                EXPECT_NE(JsonOf(result).value("error", "").find("loopback"), std::string::npos) << result->body;
+            }
+        }
+    }
+}
+
 TEST_F(ServerAccess, MalformedRequestsGetAReasonAndTheServerKeepsGoing)
 {
     const std::string session = server_->NewSession();
@@ -225,6 +258,11 @@ TEST(ServeCommand, WarnsWhenListeningBeyondThisMachine)
     EXPECT_NE(everywhere.AddressLine().find("http://0.0.0.0:"), std::string::npos) << everywhere.AddressLine();
     const std::string errors = everywhere.Errors();
     EXPECT_EQ(errors.rfind("kestrow: warning: listening on 0.0.0.0", 0), 0u) << errors;
+    // Reached from beyond, the machine may have any name.
+    httplib::Client client("127.0.0.1", everywhere.Port());
+    const auto page = client.Get("/", {{"Host", "workstation.example:" + std::to_string(everywhere.Port())}});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
 }
 
 }  // namespace
