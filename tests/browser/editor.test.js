@@ -1,8 +1,8 @@
 // The page in a browser: the sample image, and Kestrow's main dialog driven
 // with the mouse and the keyboard.
-import { mkdirSync } from "node:fs";
+import { mkdirSync, readFileSync } from "node:fs";
 import path from "node:path";
-import { test, expect, SAMPLE } from "./support/fixtures.js";
+import { test, expect, SAMPLE, OTHER } from "./support/fixtures.js";
 
 test("the sample image opens fitted, with its size and resolution", async ({ editor }) => {
   await expect(editor.info).toHaveText(`${SAMPLE.name}: ${SAMPLE.width} × ${SAMPLE.height} pixels at ${SAMPLE.ppi} ppi`);
@@ -11,6 +11,19 @@ test("the sample image opens fitted, with its size and resolution", async ({ edi
   const view = await editor.page.locator("#view").boundingBox();
   expect(shown.width).toBeLessThanOrEqual(view.width + 1);
   expect(shown.height).toBeLessThanOrEqual(view.height + 1);
+});
+
+test("an uploaded image opens as the document, and an upload that is no image is refused with the reason", async ({ editor, served }) => {
+  const upload = editor.page.locator("#upload");
+  await upload.setInputFiles({ name: "mine.png", mimeType: "image/png", buffer: readFileSync(path.join(served.folder, OTHER.name)) });
+  await expect(editor.info).toContainText(`mine.png: ${OTHER.width} × ${OTHER.height} pixels`);
+  expect(await editor.previewRatio()).toBeCloseTo(OTHER.width / OTHER.height, 2);
+  await expect(editor.history).toHaveText(["Open"]);
+
+  await upload.setInputFiles({ name: "notes.png", mimeType: "image/png", buffer: Buffer.from("not an image at all\n") });
+  await expect(editor.status).not.toBeEmpty();
+  // The document open before stays as it was.
+  await expect(editor.info).toContainText(`mine.png: ${OTHER.width} × ${OTHER.height} pixels`);
 });
 
 test("Automate › Kestrow… opens the main dialog with its items", async ({ editor }) => {
