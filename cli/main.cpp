@@ -37,7 +37,10 @@ std::string SubcommandProblem(int argc, char** argv)
     const std::vector<std::string> names = SubcommandNames();
     if (argc < 2) return SubcommandRequired();
     const std::string word = argv[1];
-    if (word.empty() || word[0] == '-') return "";
+    if (word == "-h" || word == "--help" || word == "--version") return "";
+    if (!word.empty() && word[0] == '-')
+        return "unknown option " + Echo(word) + "; a subcommand comes first: " + NameList(names) +
+               " (kestrow help describes them)";
     for (const std::string& name : names)
         if (name == word) return "";
     const std::string nearest = DidYouMean(word, names);

@@ -425,8 +425,9 @@ TEST(KestrowCommand, UnknownSubcommandsNameTheNearestOne)
         {{"help", "validat"}, "kestrow: no subcommand is named 'validat'; did you mean 'validate'?\n"},
         {{}, "kestrow: a subcommand is required: play, session, batch, about, resources, validate, serve, help (kestrow help "
              "describes them)\n"},
-        {{"--frobnicate"}, "kestrow: a subcommand is required: play, session, batch, about, resources, validate, serve, help "
-                           "(kestrow help describes them)\n"},
+        {{"--frobnicate", "play"},
+         "kestrow: unknown option '--frobnicate'; a subcommand comes first: play, session, batch, about, resources, "
+         "validate, serve, help (kestrow help describes them)\n"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Kestrow(c.args);
