@@ -24,11 +24,17 @@ std::string Folder(const std::string& path)
 void AddRunOptions(CLI::App& command, RunOptions& options)
 {
     command.add_flag("--json", options.json, "Print the report as JSON");
-    command.add_option("--module", options.module, "The plug-in module to load (default: the one built with kestrow)");
+    AddModuleOption(command, options.module);
     command.add_option("--play-option", options.playOption, "Play option of the run: 1 shows the dialog, 2 does not")
         ->capture_default_str();
     command.add_option("--modal-result", options.modalResult, "What a dialog ends with unless the plug-in ends it")
         ->capture_default_str();
+}
+
+void AddModuleOption(CLI::App& command, std::string& module, const char* use)
+{
+    command.add_option("--module", module, std::string("The plug-in module to ") + use + " (default: the one built with kestrow)")
+        ->type_name("PATH");
 }
 
 std::string DefaultModulePath()

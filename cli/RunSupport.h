@@ -29,6 +29,10 @@ struct RunOptions {
 // Adds --json, --module, --play-option and --modal-result.
 void AddRunOptions(CLI::App& command, RunOptions& options);
 
+// Adds --module PATH: the plug-in module the command loads (`use` says
+// what it does with it: "load", "read", "check").
+void AddModuleOption(CLI::App& command, std::string& module, const char* use = "load");
+
 // The module next to the command (same folder, or ../plugin/ in the build
 // tree), else the one the build made; throws UsageError when none exists.
 std::string DefaultModulePath();

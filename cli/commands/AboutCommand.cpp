@@ -48,8 +48,7 @@ void AddAboutCommand(CLI::App& command, int& exitStatus)
 {
     auto arguments = std::make_shared<AboutArguments>();
     command.add_flag("--json", arguments->run.json, "Print the report as JSON");
-    command.add_option("--module", arguments->run.module,
-                       "The plug-in module to load (default: the one built with kestrow)");
+    AddModuleOption(command, arguments->run.module);
     AddDialogOptions(command, arguments->dialog);
     command.callback([arguments, &exitStatus] { exitStatus = RunAbout(*arguments); });
 }

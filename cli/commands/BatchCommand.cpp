@@ -308,8 +308,7 @@ void AddBatchCommand(CLI::App& command, int& exitStatus)
     AddFillOption(command, arguments->fill);
     AddImageOptions(command, arguments->image, false);
     command.add_flag("--json", arguments->json, "One JSON line per file on standard output, and the summary last");
-    command.add_option("--module", arguments->module, "The plug-in module to load (default: the one built with kestrow)")
-        ->type_name("PATH");
+    AddModuleOption(command, arguments->module);
     command.add_option("PATH", arguments->paths, "Image files, and folders to walk for them")
         ->type_name("")
         ->required();

@@ -233,7 +233,7 @@ void AddResourcesCommand(CLI::App& command, int& exitStatus)
 {
     auto arguments = std::make_shared<ResourcesArguments>();
     command.add_flag("--json", arguments->json, "Print the declarations as JSON");
-    command.add_option("--module", arguments->module, "The plug-in module to read (default: the one built with kestrow)");
+    AddModuleOption(command, arguments->module, "read");
     command.callback([arguments, &exitStatus] { exitStatus = RunResources(*arguments); });
 }
 

@@ -22,7 +22,7 @@ void AddServeCommand(CLI::App& command, int& exitStatus)
         ->check(CLI::Range(0, 65535));
     command.add_option("--listen", options->listen, "The address to listen on (anything but loopback is warned about)")
         ->capture_default_str();
-    command.add_option("--module", options->module, "The module to load (default: the one built with kestrow)");
+    AddModuleOption(command, options->module);
     command.add_option("--max-sessions", options->maxSessions, "Browser sessions at once")
         ->capture_default_str()
         ->check(CLI::Range(1, 64));

@@ -173,7 +173,7 @@ int RunValidate(const ValidateArguments& arguments)
 void AddValidateCommand(CLI::App& command, int& exitStatus)
 {
     auto arguments = std::make_shared<ValidateArguments>();
-    command.add_option("--module", arguments->module, "The plug-in module to check (default: the one built with kestrow)");
+    AddModuleOption(command, arguments->module, "check");
     command.add_option("--seed", arguments->seed, "Seed of the random descriptors and dialog sessions")
         ->type_name("N")
         ->capture_default_str();
