@@ -377,6 +377,7 @@ int Run(const Options& options, Size photoSize)
                   << " bytes of open answer + " << f.previewBytes << " bytes of preview\n";
     }
     if (opened && !options.peer.empty()) {
+        std::cout.flush();
         const auto peer = PeerThumbnails(options.peer, largePath, options.work, photoSize, options.box, options.runs,
                                          checks);
         if (peer)
@@ -415,5 +416,7 @@ int main(int argc, char** argv)
         std::cerr << "serve-bench: --size takes WxH, such as 6000x4000, not '" << options.sizeText << "'\n";
         return 2;
     }
+    // Absolute: vipsthumbnail takes a relative output path as inside the input's folder.
+    options.work = std::filesystem::absolute(options.work).string();
     return kestrow::bench::Run(options, *size);
 }
