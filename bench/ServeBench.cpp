@@ -243,7 +243,10 @@ std::optional<OpenFigures> OpenLarge(const ServedKestrow& server, const std::str
         const auto opened = client->Post((*session + "/open").c_str(), Json{{"name", image}}.dump(), "application/json");
         const double openMs = MillisecondsSince(start);
         const auto body = JsonAnswer(opened, 200, "opening " + image, checks);
-        if (!body) return std::nullopt;
+        if (!body) {
+            EndSession(*client, *session, checks);
+            return std::nullopt;
+        }
         const Clock::time_point previewStart = Clock::now();
         const auto preview = client->Get((*session + previewPath).c_str());
         const double totalMs = MillisecondsSince(start);
