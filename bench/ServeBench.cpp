@@ -48,17 +48,35 @@ std::optional<Size> ParseSize(const std::string& text)
     return Size{width, height};
 }
 
+// The big-endian number of `count` bytes at `at`.
+int BigEndian(const std::string& bytes, size_t at, size_t count)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < count; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return static_cast<int>(value);
+}
+
 // The pixel size a PNG's header states; nothing for what is not a PNG.
 std::optional<Size> PngSize(const std::string& bytes)
 {
     if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
         return std::nullopt;
-    const auto word = [&](size_t at) {
-        uint32_t value = 0;
-        for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-        return static_cast<int>(value);
-    };
-    return Size{word(16), word(20)};
+    return Size{BigEndian(bytes, 16, 4), BigEndian(bytes, 20, 4)};
+}
+
+// The pixel size a JPEG's frame header states; nothing for what is not a JPEG.
+std::optional<Size> JpegSize(const std::string& bytes)
+{
+    if (bytes.compare(0, 2, "\xff\xd8") != 0) return std::nullopt;
+    for (size_t at = 2; at + 9 <= bytes.size();) {
+        if (static_cast<unsigned char>(bytes[at]) != 0xff) return std::nullopt;
+        const int marker = static_cast<unsigned char>(bytes[at + 1]);
+        // A frame header (SOF0 to SOF15, without DHT, JPG and DAC): precision, height, width.
+        if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc)
+            return Size{BigEndian(bytes, at + 7, 2), BigEndian(bytes, at + 5, 2)};
+        at += 2 + static_cast<size_t>(BigEndian(bytes, at + 2, 2));
+    }
+    return std::nullopt;
 }
 
 std::string ReadFile(const std::string& path)
@@ -231,10 +249,10 @@ struct OpenFigures {
 // and the preview of `box`, timed from sending the open to having the
 // preview's bytes.
 std::optional<OpenFigures> OpenLarge(const ServedKestrow& server, const std::string& image, Size photo, int box,
-                                     int runs, Checks& checks)
+                                     const std::string& format, int runs, Checks& checks)
 {
     OpenFigures figures;
-    const std::string previewPath = "/preview?box=" + std::to_string(box) + "&format=png";
+    const std::string previewPath = "/preview?box=" + std::to_string(box) + "&format=" + format;
     for (int run = 0; run < runs; ++run) {
         auto client = server.Client(true);
         const auto session = NewSession(*client, checks);
@@ -256,8 +274,8 @@ std::optional<OpenFigures> OpenLarge(const ServedKestrow& server, const std::str
         if (!preview || preview->status != 200) {
             checks.Fail("the preview was refused: " + (preview ? preview->body : httplib::to_string(preview.error())));
         } else {
-            const auto size = PngSize(preview->body);
-            if (!size) checks.Fail("the preview is not a PNG");
+            const auto size = format == "png" ? PngSize(preview->body) : JpegSize(preview->body);
+            if (!size) checks.Fail("the preview is not a " + format + " image");
             else if (!FitsTheBox(*size, photo, box))
                 checks.Fail("the preview is " + std::to_string(size->width) + " x " + std::to_string(size->height) +
                             ", not the photo fitted into " + std::to_string(box) + " x " + std::to_string(box));
@@ -365,7 +383,7 @@ int Run(const Options& options, Size photoSize)
                         << "\" at the end\n";
 
     const std::string largePath = folder + "/" + *largePhoto;
-    const auto opened = OpenLarge(server, *largePhoto, photoSize, options.box, options.runs, checks);
+    const auto opened = OpenLarge(server, *largePhoto, photoSize, options.box, "png", options.runs, checks);
     if (opened) {
         const OpenFigures& f = *opened;
         std::cout << "Opening " << *largePhoto << " (" << std::filesystem::file_size(largePath) << " bytes) and its preview at box "
@@ -387,6 +405,15 @@ int Run(const Options& options, Size photoSize)
             std::cout << "  peer: vipsthumbnail, the same preview from the same file (a process a run): median "
                       << Ms(peer->Rank(0.5)) << " ms, worst " << Ms(peer->Max()) << " ms\n";
     }
+    // What the PNG costs: the same preview as a JPEG, which the server also
+    // makes (the page asks for PNG, which keeps transparency).
+    const auto jpeg = opened ? OpenLarge(server, *largePhoto, photoSize, options.box, "jpeg", options.runs, checks)
+                             : std::nullopt;
+    if (jpeg)
+        std::cout << "  the same preview as JPEG (format=jpeg; the page asks for PNG): open + preview median "
+                  << Ms(jpeg->total.Rank(0.5)) << " ms, worst " << Ms(jpeg->total.Max()) << " ms; "
+                  << jpeg->previewSize.width << " x " << jpeg->previewSize.height << ", " << jpeg->previewBytes
+                  << " bytes\n";
     return checks.Failed() ? 1 : 0;
 }
 
