@@ -4,8 +4,8 @@
 //     time typed into the top margin ("2", "20", "201", "2", ...), each
 //     answer checked for the typed text and a changed new-height label.
 //   - Opening a large JPEG: the open request and the preview the page then
-//     asks for, fitted to the page's box; the preview is checked to be the
-//     box's size, never the photo's.
+//     asks for (format=auto), fitted to the page's box, and the same as a
+//     PNG; the preview is checked to be the box's size, never the photo's.
 // It makes its photos with kestrow_photo, starts `kestrow serve --port 0`
 // over them, prints the figures beside their goals, and stops the server.
 // Exit status: 0 when everything ran and every check held (a goal missed is
@@ -243,6 +243,7 @@ struct OpenFigures {
     Times total, open, preview;
     Size previewSize;
     size_t openBytes = 0, previewBytes = 0;
+    std::string type;  // the preview's Content-Type
 };
 
 // `runs` times, each in a new session as a new page would: the open request
@@ -274,8 +275,13 @@ std::optional<OpenFigures> OpenLarge(const ServedKestrow& server, const std::str
         if (!preview || preview->status != 200) {
             checks.Fail("the preview was refused: " + (preview ? preview->body : httplib::to_string(preview.error())));
         } else {
-            const auto size = format == "png" ? PngSize(preview->body) : JpegSize(preview->body);
-            if (!size) checks.Fail("the preview is not a " + format + " image");
+            figures.type = preview->get_header_value("Content-Type");
+            const auto size = figures.type == "image/png"    ? PngSize(preview->body)
+                              : figures.type == "image/jpeg" ? JpegSize(preview->body)
+                                                             : std::nullopt;
+            if (!size) checks.Fail("the preview is not the PNG or JPEG its type says: " + figures.type);
+            else if (format != "auto" && figures.type != "image/" + format)
+                checks.Fail("the preview asked as " + format + " came as " + figures.type);
             else if (!FitsTheBox(*size, photo, box))
                 checks.Fail("the preview is " + std::to_string(size->width) + " x " + std::to_string(size->height) +
                             ", not the photo fitted into " + std::to_string(box) + " x " + std::to_string(box));
@@ -294,17 +300,19 @@ std::optional<OpenFigures> OpenLarge(const ServedKestrow& server, const std::str
 
 // vipsthumbnail making the same preview from the same file, a process a run.
 std::optional<Times> PeerThumbnails(const std::string& tool, const std::string& photo, const std::string& work,
-                                    Size photoSize, int box, int runs, Checks& checks)
+                                    Size photoSize, int box, bool jpeg, int runs, Checks& checks)
 {
     Times times;
-    const std::string out = work + "/peer-preview.png";
+    // Encoded as the server encodes previews.
+    const std::string out = work + (jpeg ? "/peer-preview.jpg" : "/peer-preview.png");
     for (int run = 0; run < runs; ++run) {
         std::filesystem::remove(out);
         const Clock::time_point start = Clock::now();
         const int status = RunProgram({tool, photo, "--size", std::to_string(box) + "x" + std::to_string(box), "-o",
-                                       out + "[compression=3]"});
+                                       out + (jpeg ? "[Q=85]" : "[compression=3]")});
         times.Add(MillisecondsSince(start));
-        const auto size = PngSize(ReadFile(out));
+        const std::string bytes = ReadFile(out);
+        const auto size = jpeg ? JpegSize(bytes) : PngSize(bytes);
         if (status != 0 || !size || !FitsTheBox(*size, photoSize, box)) {
             checks.Fail(tool + " did not make a " + std::to_string(box) + " pixel preview of " + photo);
             return std::nullopt;
@@ -383,37 +391,39 @@ int Run(const Options& options, Size photoSize)
                         << "\" at the end\n";
 
     const std::string largePath = folder + "/" + *largePhoto;
-    const auto opened = OpenLarge(server, *largePhoto, photoSize, options.box, "png", options.runs, checks);
+    // As the page asks (format=auto), then as a PNG whatever the image, to
+    // show what the format costs.
+    const auto opened = OpenLarge(server, *largePhoto, photoSize, options.box, "auto", options.runs, checks);
     if (opened) {
         const OpenFigures& f = *opened;
-        std::cout << "Opening " << *largePhoto << " (" << std::filesystem::file_size(largePath) << " bytes) and its preview at box "
-                  << options.box << ", " << options.runs << " runs, each in a new session:\n";
+        std::cout << "Opening " << *largePhoto << " (" << std::filesystem::file_size(largePath)
+                  << " bytes) and its preview at box " << options.box << " as the page asks (format=auto), "
+                  << options.runs << " runs, each in a new session:\n";
         std::cout << "  open + preview: median " << Ms(f.total.Rank(0.5)) << " ms, worst " << Ms(f.total.Max())
                   << " ms  (goal < 1000 ms: " << Verdict(f.total.Max() < 1000) << ")\n";
         std::cout << "    open request: median " << Ms(f.open.Rank(0.5)) << " ms, worst " << Ms(f.open.Max())
                   << " ms; preview request: median " << Ms(f.preview.Rank(0.5)) << " ms, worst "
                   << Ms(f.preview.Max()) << " ms\n";
-        std::cout << "  preview: " << f.previewSize.width << " x " << f.previewSize.height << " PNG (the photo is "
-                  << photoSize.width << " x " << photoSize.height << "); transferred " << f.openBytes
-                  << " bytes of open answer + " << f.previewBytes << " bytes of preview\n";
+        std::cout << "  preview: " << f.previewSize.width << " x " << f.previewSize.height << " " << f.type
+                  << " (the photo is " << photoSize.width << " x " << photoSize.height << "); transferred "
+                  << f.openBytes << " bytes of open answer + " << f.previewBytes << " bytes of preview\n";
     }
     if (opened && !options.peer.empty()) {
         std::cout.flush();
-        const auto peer = PeerThumbnails(options.peer, largePath, options.work, photoSize, options.box, options.runs,
-                                         checks);
+        const bool jpeg = opened->type == "image/jpeg";
+        const auto peer = PeerThumbnails(options.peer, largePath, options.work, photoSize, options.box, jpeg,
+                                         options.runs, checks);
         if (peer)
-            std::cout << "  peer: vipsthumbnail, the same preview from the same file (a process a run): median "
-                      << Ms(peer->Rank(0.5)) << " ms, worst " << Ms(peer->Max()) << " ms\n";
+            std::cout << "  peer: vipsthumbnail, the same preview from the same file as " << (jpeg ? "JPEG" : "PNG")
+                      << " (a process a run): median " << Ms(peer->Rank(0.5)) << " ms, worst " << Ms(peer->Max())
+                      << " ms\n";
     }
-    // What the PNG costs: the same preview as a JPEG, which the server also
-    // makes (the page asks for PNG, which keeps transparency).
-    const auto jpeg = opened ? OpenLarge(server, *largePhoto, photoSize, options.box, "jpeg", options.runs, checks)
-                             : std::nullopt;
-    if (jpeg)
-        std::cout << "  the same preview as JPEG (format=jpeg; the page asks for PNG): open + preview median "
-                  << Ms(jpeg->total.Rank(0.5)) << " ms, worst " << Ms(jpeg->total.Max()) << " ms; "
-                  << jpeg->previewSize.width << " x " << jpeg->previewSize.height << ", " << jpeg->previewBytes
-                  << " bytes\n";
+    const auto png = opened ? OpenLarge(server, *largePhoto, photoSize, options.box, "png", options.runs, checks)
+                            : std::nullopt;
+    if (png)
+        std::cout << "  the same preview as PNG (format=png): open + preview median " << Ms(png->total.Rank(0.5))
+                  << " ms, worst " << Ms(png->total.Max()) << " ms; " << png->previewSize.width << " x "
+                  << png->previewSize.height << ", " << png->previewBytes << " bytes\n";
     return checks.Failed() ? 1 : 0;
 }
 

@@ -17,10 +17,11 @@ cat "$work/stdout"
 grep -q "^Dialog steps: 20 characters typed" "$work/stdout" || fail "no dialog steps reported"
 grep -q "^  keep-alive connection (as a browser): min .* p95 .* max .* ms" "$work/stdout" || fail "no keep-alive figures"
 grep -q "^  a new connection a step: min .* max .* ms" "$work/stdout" || fail "no new-connection figures"
-# 600 x 400 fitted into 200 x 200.
-grep -Eq "^  preview: 200 x 13[34] PNG \(the photo is 600 x 400\)" "$work/stdout" || fail "no preview of 200 pixels reported"
+# 600 x 400 fitted into 200 x 200; a photo's preview as the page asks is a JPEG.
+grep -Eq "^  preview: 200 x 13[34] image/jpeg \(the photo is 600 x 400\)" "$work/stdout" ||
+    fail "no JPEG preview of 200 pixels reported"
 grep -q "^  open + preview: median .* worst .* ms" "$work/stdout" || fail "no open figures"
-grep -Eq "^  the same preview as JPEG .*; 200 x 13[34], [0-9]+ bytes" "$work/stdout" || fail "no JPEG preview of 200 pixels reported"
+grep -Eq "^  the same preview as PNG .*; 200 x 13[34], [0-9]+ bytes" "$work/stdout" || fail "no PNG preview of 200 pixels reported"
 # A bad command line is said, with status 2.
 status=0
 "$bench" --work "$work" --size 600by400 >/dev/null 2>"$work/stderr" || status=$?
