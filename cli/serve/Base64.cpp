@@ -5,15 +5,19 @@ namespace {
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int ValueOf(char c)
-{
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
+// Each character's six bits, or -1 for a character outside the alphabet:
+// looked up, as a large preview's text runs to megabytes.
+struct DecodeTable {
+    signed char value[256];
+    constexpr DecodeTable() : value()
+    {
+        for (int c = 0; c < 256; ++c) value[c] = -1;
+        for (int v = 0; v < 64; ++v) value[static_cast<unsigned char>(kAlphabet[v])] = static_cast<signed char>(v);
+    }
+};
+constexpr DecodeTable kDecode;
+
+int ValueOf(char c) { return kDecode.value[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -45,21 +49,20 @@ std::string Base64Encode(const std::string& bytes)
 std::optional<std::string> Base64Decode(const std::string& text)
 {
     if (text.size() % 4 != 0) return std::nullopt;
-    std::string bytes;
-    bytes.reserve(text.size() / 4 * 3);
+    const int pad = text.empty() ? 0 : (text[text.size() - 1] == '=') + (text[text.size() - 2] == '=');
+    if (pad == 1 && text[text.size() - 2] == '=') return std::nullopt;
+    std::string bytes(text.size() / 4 * 3 - static_cast<size_t>(pad), '\0');
+    size_t out = 0;
     for (size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        const int pad = last ? (text[i + 3] == '=') + (text[i + 2] == '=') : 0;
-        if (pad == 1 && text[i + 2] == '=') return std::nullopt;
-        int v[4];
-        for (int k = 0; k < 4 - pad; ++k)
+        const int groupPad = i + 4 == text.size() ? pad : 0;
+        int v[4] = {0, 0, 0, 0};
+        for (int k = 0; k < 4 - groupPad; ++k)
             if ((v[k] = ValueOf(text[i + k])) < 0) return std::nullopt;
-        for (int k = 4 - pad; k < 4; ++k) v[k] = 0;
         const unsigned n = static_cast<unsigned>(v[0]) << 18 | static_cast<unsigned>(v[1]) << 12 |
                            static_cast<unsigned>(v[2]) << 6 | static_cast<unsigned>(v[3]);
-        bytes += static_cast<char>(n >> 16 & 255);
-        if (pad < 2) bytes += static_cast<char>(n >> 8 & 255);
-        if (pad < 1) bytes += static_cast<char>(n & 255);
+        bytes[out++] = static_cast<char>(n >> 16 & 255);
+        if (groupPad < 2) bytes[out++] = static_cast<char>(n >> 8 & 255);
+        if (groupPad < 1) bytes[out++] = static_cast<char>(n & 255);
     }
     return bytes;
 }

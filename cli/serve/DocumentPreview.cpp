@@ -8,11 +8,11 @@ namespace kestrow::serve {
 
 namespace {
 
-std::string Encode(vips::VImage image, const std::string& format)
+PreviewImage Encode(vips::VImage image, const std::string& format)
 {
     image = image.colourspace(VIPS_INTERPRETATION_sRGB);
     if (image.format() != VIPS_FORMAT_UCHAR) image = image.cast(VIPS_FORMAT_UCHAR);
-    const bool jpeg = format == "jpeg";
+    const bool jpeg = format == "jpeg" || (format == "auto" && !image.has_alpha());
     if (jpeg && image.has_alpha())
         image = image.flatten(vips::VImage::option()->set("background", std::vector<double>{255, 255, 255}));
     void* buffer = nullptr;
@@ -20,19 +20,19 @@ std::string Encode(vips::VImage image, const std::string& format)
     image.write_to_buffer(jpeg ? ".jpg" : ".png", &buffer, &size,
                           jpeg ? vips::VImage::option()->set("Q", 85) : vips::VImage::option()->set("compression", 3));
     std::unique_ptr<void, decltype(&g_free)> owned(buffer, &g_free);
-    return std::string(static_cast<const char*>(buffer), size);
+    return {std::string(static_cast<const char*>(buffer), size), jpeg ? "image/jpeg" : "image/png"};
 }
 
 }  // namespace
 
-std::string PreviewBytes(const host::PixelCanvas& canvas, int box, const std::string& format)
+PreviewImage PreviewBytes(const host::PixelCanvas& canvas, int box, const std::string& format)
 {
     return Encode(canvas.Pixels().thumbnail_image(
                       box, vips::VImage::option()->set("height", box)->set("size", VIPS_SIZE_DOWN)),
                   format);
 }
 
-std::string PreviewBytesOfFile(const std::string& path, int box, const std::string& format)
+PreviewImage PreviewBytesOfFile(const std::string& path, int box, const std::string& format)
 {
     // Oriented as on opening: thumbnail applies the EXIF orientation too.
     // A truncated file fails here as it does when its pipeline is computed,

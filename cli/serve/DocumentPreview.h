@@ -12,15 +12,23 @@ namespace kestrow::serve {
 constexpr int kMinPreviewBox = 16;
 constexpr int kMaxPreviewBox = 4096;
 
-// The canvas as PNG ("png") or JPEG ("jpeg") bytes, in sRGB, no larger than
-// box x box (never enlarged). A JPEG preview of pixels with alpha is shown
-// over white. Throws vips::VError when libvips fails, as it does for a
-// truncated or corrupt image file.
-std::string PreviewBytes(const host::PixelCanvas& canvas, int box, const std::string& format);
+// A preview's encoded bytes and their MIME type.
+struct PreviewImage {
+    std::string bytes;
+    std::string type;
+};
+
+// The canvas as PNG ("png") or JPEG ("jpeg"), in sRGB, no larger than box x
+// box (never enlarged); "auto" is JPEG for pixels without alpha and PNG for
+// pixels with: a photo's JPEG preview is a tenth of the PNG's bytes and
+// made in half the time, while transparency still shows. A JPEG preview of
+// pixels with alpha is shown over white. Throws vips::VError when libvips
+// fails, as it does for a truncated or corrupt image file.
+PreviewImage PreviewBytes(const host::PixelCanvas& canvas, int box, const std::string& format);
 
 // The same for the image file a document was opened from, while no canvas
 // change has touched it: libvips then decodes the file already shrunk
 // (a JPEG at an eighth of its size), which is much faster for large photos.
-std::string PreviewBytesOfFile(const std::string& path, int box, const std::string& format);
+PreviewImage PreviewBytesOfFile(const std::string& path, int box, const std::string& format);
 
 }  // namespace kestrow::serve

@@ -127,14 +127,15 @@ nlohmann::json EditorSession::Preview(const nlohmann::json& request)
         return Refusal(400, "the preview box must be " + std::to_string(kMinPreviewBox) + " to " +
                                 std::to_string(kMaxPreviewBox) + " pixels");
     const std::string format = request.value("format", "png");
-    if (format != "png" && format != "jpeg") return Refusal(400, "the preview format must be png or jpeg");
+    if (format != "png" && format != "jpeg" && format != "auto")
+        return Refusal(400, "the preview format must be png, jpeg or auto");
     const auto file = files_.find(document->Id());
     const bool untouched = document->History().empty() && file != files_.end();
-    const std::string bytes =
+    const PreviewImage preview =
         untouched ? PreviewBytesOfFile(file->second.path, box, format) : PreviewBytes(*canvas, box, format);
     return kestrow::serve::Answer({
-        {"type", format == "png" ? "image/png" : "image/jpeg"},
-        {"base64", Base64Encode(bytes)},
+        {"type", preview.type},
+        {"base64", Base64Encode(preview.bytes)},
     });
 }
 

@@ -12,7 +12,7 @@
 //   POST   /api/sessions/ID/open              {"name": "a.png"}: opens an image of the folder
 //   POST   /api/sessions/ID/upload?name=a.png the image file as the body: opens it
 //   GET    /api/sessions/ID/document          size, resolution and history states
-//   GET    /api/sessions/ID/preview?box=N&format=png|jpeg
+//   GET    /api/sessions/ID/preview?box=N&format=png|jpeg|auto
 //   POST   /api/sessions/ID/run               {"items": ["top=20"], "dialog": false}, or
 //                                             {"replay": true, "dialog": false}: the last recorded step again
 //   POST   /api/sessions/ID/about             the About box, as the Help menu opens it

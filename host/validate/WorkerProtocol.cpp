@@ -26,10 +26,14 @@ std::string ReportLine(const std::string& errors)
 
 std::optional<std::string> LineBuffer::TakeLine()
 {
-    const size_t newline = pending_.find('\n');
-    if (newline == std::string::npos) return std::nullopt;
+    const size_t newline = pending_.find('\n', scanned_);
+    if (newline == std::string::npos) {
+        scanned_ = pending_.size();
+        return std::nullopt;
+    }
     std::string line = pending_.substr(0, newline);
     pending_.erase(0, newline + 1);
+    scanned_ = 0;
     return line;
 }
 

@@ -24,6 +24,9 @@ public:
 
 private:
     std::string pending_;
+    // How much of pending_ is known to hold no newline: a line of megabytes
+    // (a preview's image) arrives in many pieces, each searched once.
+    size_t scanned_ = 0;
 };
 
 // The worker's side: the result line (without its newline) that answers a

@@ -25,5 +25,24 @@ TEST(Base64, RefusesTextThatIsNotPaddedBase64)
         EXPECT_FALSE(Base64Decode(text)) << text;
 }
 
+// Every byte value, at every length's remainder after threes, so that each
+// character of the alphabet and both paddings are read back.
+TEST(Base64, EveryByteValueComesBackAtEveryLength)
+{
+    std::string all;
+    for (int round = 0; round < 3; ++round)
+        for (int c = 0; c < 256; ++c) all += static_cast<char>(c * (round * 2 + 1) + round);
+    for (size_t length : {all.size(), all.size() - 1, all.size() - 2, size_t(1), size_t(2)}) {
+        const std::string bytes = all.substr(0, length);
+        const auto decoded = Base64Decode(Base64Encode(bytes));
+        ASSERT_TRUE(decoded) << length;
+        EXPECT_EQ(*decoded, bytes) << length;
+    }
+    // One wrong character deep inside a long text refuses all of it.
+    std::string text = Base64Encode(all);
+    text[text.size() / 2] = '-';
+    EXPECT_FALSE(Base64Decode(text));
+}
+
 }  // namespace
 }  // namespace kestrow::serve

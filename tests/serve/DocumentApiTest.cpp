@@ -144,6 +144,48 @@ TEST_F(DocumentApi, PreviewIsScaledToFitTheBoxAndNeverEnlarged)
     }
 }
 
+// The page asks for "auto": a photo comes as a JPEG, a tenth of a PNG's
+// bytes; pixels with alpha come as a PNG so that transparency still shows.
+// Both before a canvas change (from the file) and after (from the canvas).
+TEST_F(DocumentApi, AutoPreviewIsAJpegForAnOpaqueImageAndAPngWhereTransparencyMustShow)
+{
+    host::StartVips();
+    void* png = nullptr;
+    size_t size = 0;
+    (vips::VImage::black(120, 80, vips::VImage::option()->set("bands", 4)) + std::vector<double>{200, 40, 40, 128})
+        .cast(VIPS_FORMAT_UCHAR)
+        .write_to_buffer(".png", &png, &size);
+    const std::string translucent(static_cast<const char*>(png), size);
+    g_free(png);
+    struct Case {
+        const char* what;
+        std::string type;
+        int bands;
+    };
+    const auto check = [&](const Case& c) {
+        SCOPED_TRACE(c.what);
+        const auto result = server_->Get(session_ + "/preview?box=64&format=auto");
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->status, 200) << result->body;
+        EXPECT_EQ(result->get_header_value("Content-Type"), c.type);
+        const vips::VImage preview = vips::VImage::new_from_buffer(result->body, "");
+        EXPECT_EQ(preview.bands(), c.bands);
+        EXPECT_EQ(preview.width(), 64);
+    };
+    Open("photo.png");
+    check({"an opaque file", "image/jpeg", 3});
+    ASSERT_EQ(server_->Post(session_ + "/run", {{"items", {"top=20"}}})->status, 200);
+    check({"an opaque canvas with margins", "image/jpeg", 3});
+
+    const auto uploaded = server_->Client()->Post((session_ + "/upload?name=clear.png").c_str(),
+                                                  server_->TokenHeader(), translucent, "application/octet-stream");
+    ASSERT_TRUE(uploaded);
+    ASSERT_EQ(uploaded->status, 200) << uploaded->body;
+    check({"a file with alpha", "image/png", 4});
+    ASSERT_EQ(server_->Post(session_ + "/run", {{"items", {"top=20"}}})->status, 200);
+    check({"a canvas with alpha and margins", "image/png", 4});
+}
+
 TEST_F(DocumentApi, RunWithTypedMarginsGrowsTheCanvasAndAddsAHistoryState)
 {
     Open("photo.png");

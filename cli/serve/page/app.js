@@ -33,7 +33,8 @@ export async function showDocument(info) {
   showPanels(info);
   const view = $("view");
   const box = Math.min(4096, Math.max(64, Math.ceil(Math.max(view.clientWidth, view.clientHeight) * devicePixelRatio)));
-  const blob = await api(sessionPath(`/preview?box=${box}&format=png`), { blob: true });
+  // JPEG for an opaque image, PNG where transparency must show.
+  const blob = await api(sessionPath(`/preview?box=${box}&format=auto`), { blob: true });
   if (previewUrl) URL.revokeObjectURL(previewUrl);
   previewUrl = URL.createObjectURL(blob);
   $("preview").src = previewUrl;
