@@ -61,7 +61,10 @@ size_t SessionTable::EndIdle()
     for (auto it = sessions_.begin(); it != sessions_.end();) {
         Session& session = *it->second;
         std::unique_lock<std::mutex> busy(session.mutex, std::try_to_lock);
-        if (busy.owns_lock() && now - session.lastUsed > idleLimit_) {
+        std::unique_lock<std::mutex> batchBusy(session.batchMutex, std::try_to_lock);
+        const bool batchRunning = !batchBusy.owns_lock() || (session.batch && session.batch->Running());
+        if (busy.owns_lock() && !batchRunning && now - session.lastUsed > idleLimit_) {
+            batchBusy.unlock();
             busy.unlock();
             ended.push_back(std::move(it->second));
             it = sessions_.erase(it);
