@@ -229,6 +229,8 @@ public:
     const std::string& Path() const { return folder_.Path(); }
     // Images in the batch: the large ones, photo.png and the broken two.
     static constexpr int kTotal = kImages + 3;
+    // The outputs a whole batch writes: the broken two have none.
+    static constexpr size_t kOutputs = kImages + 1;
 
 private:
     ServedFolder folder_;
@@ -247,12 +249,12 @@ bool SomeOutputIn(const std::string& out)
 }
 
 // No temporary file of a save is left in `out`, and it holds fewer outputs
-// than the batch had images, the same number a second later.
+// than a whole batch writes, the same number a second later.
 void ExpectStoppedCleanly(const std::string& out)
 {
     const std::vector<std::string> files = FilesIn(out);
     for (const std::string& name : files) EXPECT_EQ(name.find(".kestrow-"), std::string::npos) << name;
-    EXPECT_LT(files.size(), static_cast<size_t>(SlowFolder::kTotal));
+    EXPECT_LT(files.size(), SlowFolder::kOutputs);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_EQ(FilesIn(out), files);
 }
