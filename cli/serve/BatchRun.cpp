@@ -191,6 +191,12 @@ bool BatchRun::Running() const
     return pid_ > 0 && !reaped_;
 }
 
+std::chrono::steady_clock::time_point BatchRun::LastActive() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reaped_ ? endedAt_ : std::chrono::steady_clock::now();
+}
+
 nlohmann::json BatchRun::Progress() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -230,6 +236,7 @@ void BatchRun::Read(int output, std::function<void()> ended)
         int status = 0;
         ::waitpid(pid_, &status, 0);
         reaped_ = true;
+        endedAt_ = std::chrono::steady_clock::now();
         Finish(status);
     }
     endedChanged_.notify_all();

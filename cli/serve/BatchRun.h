@@ -13,6 +13,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -70,6 +71,9 @@ public:
     // Asks the command to stop: no new file begins. False when it has ended.
     bool Stop();
     bool Running() const;
+    // Now while the command runs, else when it ended: a session is idle
+    // from then on.
+    std::chrono::steady_clock::time_point LastActive() const;
     // {"running", "stopping", "folder", "total", "done", "failed", "skipped",
     //  "failures": [{"input", "reason"}], "summary": null or the command's
     //  summary}; a command that ended without one has {"error": why} as its
@@ -91,6 +95,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable endedChanged_;
     bool reaped_ = false;
+    std::chrono::steady_clock::time_point endedAt_;
     bool stopping_ = false;
     size_t done_ = 0, failed_ = 0, skipped_ = 0;
     nlohmann::json failures_ = nlohmann::json::array();

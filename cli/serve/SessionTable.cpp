@@ -2,6 +2,7 @@
 
 #include "serve/RandomToken.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kestrow::serve {
@@ -61,9 +62,13 @@ size_t SessionTable::EndIdle()
     for (auto it = sessions_.begin(); it != sessions_.end();) {
         Session& session = *it->second;
         std::unique_lock<std::mutex> busy(session.mutex, std::try_to_lock);
+        // A batch keeps its session in use while it runs, and until the
+        // idle limit after its end, for the page to see its summary.
         std::unique_lock<std::mutex> batchBusy(session.batchMutex, std::try_to_lock);
-        const bool batchRunning = !batchBusy.owns_lock() || (session.batch && session.batch->Running());
-        if (busy.owns_lock() && !batchRunning && now - session.lastUsed > idleLimit_) {
+        const auto lastUsed = batchBusy.owns_lock() && session.batch
+                                  ? std::max(session.lastUsed, session.batch->LastActive())
+                                  : session.lastUsed;
+        if (busy.owns_lock() && batchBusy.owns_lock() && now - lastUsed > idleLimit_) {
             batchBusy.unlock();
             busy.unlock();
             ended.push_back(std::move(it->second));

@@ -39,9 +39,9 @@ public:
     std::shared_ptr<Session> Create(std::string& name, std::string& error, bool& full);
     std::shared_ptr<Session> Find(const std::string& name) const;
     bool Remove(const std::string& name);
-    // Ends the sessions no request has used for longer than the idle limit;
-    // a session busy with a request or running a batch is left alone.
-    // Returns how many ended.
+    // Ends the sessions no request (nor a batch of theirs) has used for
+    // longer than the idle limit; a session busy with a request or running
+    // a batch is left alone. Returns how many ended.
     size_t EndIdle();
     size_t Count() const;
 

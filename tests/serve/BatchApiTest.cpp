@@ -1,7 +1,8 @@
 // The recorded step played as a batch over the served folder: the outputs
 // and counts, names of the outputs' folder that are refused, a batch with
-// no step, reruns that skip or replace, and batches stopped on request,
-// with their session, with the server, and capped server-wide.
+// no step, reruns that skip or replace, batches stopped on request, with
+// their session and with the server, capped server-wide, and a session
+// kept while its batch runs.
 #include "ServerProcess.h"
 
 #include "image/VipsStart.h"
@@ -259,7 +260,7 @@ void ExpectStoppedCleanly(const std::string& out)
     EXPECT_EQ(FilesIn(out), files);
 }
 
-TEST(BatchStop, ABatchStopsWhenAskedWhenItsSessionEndsAndWhenTheServerStops)
+TEST(BatchLife, ABatchStopsWhenAskedWhenItsSessionEndsAndWhenTheServerStops)
 {
     SlowFolder folder;
     const std::string out = folder.Path() + "/kestrow";
@@ -296,7 +297,7 @@ TEST(BatchStop, ABatchStopsWhenAskedWhenItsSessionEndsAndWhenTheServerStops)
     }
 }
 
-TEST(BatchStop, TheServerRunsTwoBatchesAtOnceAndRefusesAThirdWithAReason)
+TEST(BatchLife, TheServerRunsTwoBatchesAtOnceAndRefusesAThirdWithAReason)
 {
     SlowFolder folder;
     ServerProcess server(folder.Path());
@@ -311,6 +312,23 @@ TEST(BatchStop, TheServerRunsTwoBatchesAtOnceAndRefusesAThirdWithAReason)
     ASSERT_EQ(server.Post(first + "/batch/stop", nlohmann::json::object())->status, 200);
     ASSERT_TRUE(FinishedBatch(server, first).is_object());
     StartBatch(server, third, {{"folder", "third"}});
+}
+
+TEST(BatchLife, ASessionRunningABatchIsNotIdleAndEndsOnlyAnIdleLimitAfterTheBatch)
+{
+    SlowFolder folder;
+    ServerProcess server(folder.Path(), {"--idle", "1"});
+    ASSERT_NE(server.Port(), 0);
+    const std::string session = SessionWithStep(server);
+    StartBatch(server, session, nlohmann::json::object());
+    // Only the batch's progress is asked for, which is no use of the editor;
+    // the batch takes seconds.
+    const nlohmann::json end = FinishedBatch(server, session);
+    ASSERT_TRUE(end.is_object());
+    EXPECT_EQ(end["summary"]["interrupted"], false) << end.dump();
+    EXPECT_EQ(end["done"], SlowFolder::kOutputs) << end.dump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    EXPECT_EQ(server.Get(session + "/batch")->status, 404);
 }
 
 }  // namespace
