@@ -9,6 +9,7 @@
 #include "serve/RandomToken.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <exception>
 #include <map>
@@ -291,7 +292,9 @@ void HttpApi::StartBatch(const httplib::Request& req, httplib::Response& res)
     if (!folder.is_string() || !overwrite.is_boolean() || !format.is_string())
         return SendError(res, 400, "say where the outputs go: {\"folder\": \"kestrow\", \"overwrite\": false, "
                                    "\"format\": \"\"}");
-    const std::string extension = format.get<std::string>();
+    std::string extension = format.get<std::string>();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (!extension.empty() && (extension.find('.') != std::string::npos || !cli::SavesExtension(extension)))
         return SendError(res, 400, "the format must be png, jpg, jpeg, tif, tiff or webp, or empty for each image's own");
     const ImageFolder::Resolution out = context_.folder.BatchFolder(folder.get<std::string>());
