@@ -19,9 +19,9 @@ pid_t SpawnProgram(const std::string& program, const std::vector<std::string>& a
     const int sources[] = {in, out, err};
     for (int i = 0; i < 3; ++i)
         if (sources[i] >= 0) posix_spawn_file_actions_adddup2(&actions, sources[i], targets[i]);
-    // Nothing else of the server's: not its listening socket, nor another
-    // session's connection or pipes (the HTTP library opens its sockets
-    // without close-on-exec).
+    // Nothing else of the server's, whatever was opened without
+    // close-on-exec: descriptors the server was started with, or ones a
+    // library opened. A batch may outlive the server and must hold none.
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
