@@ -62,6 +62,10 @@ nlohmann::json EditorSession::Answer(const nlohmann::json& request, WorkerLines&
         if (op == "undo" || op == "redo" || op == "history") return StepHistory(request);
         if (op == "save") return Save(request);
         if (op == "download") return Download(request);
+        if (op == "action") {
+            if (!lastStep_) return Refusal(409, "no step has been recorded in this session yet");
+            return kestrow::serve::Answer(LastStepInfo());
+        }
         if (op == "step" || op == "state") return Refusal(409, "no dialog is open");
     } catch (const cli::UsageError& error) {
         return Refusal(400, error.what());

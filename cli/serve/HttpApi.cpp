@@ -1,14 +1,18 @@
 #include "serve/HttpApi.h"
 
 #include "BatchPlan.h"
+#include "DescriptorJson.h"
+#include "ImageDocuments.h"
 
 #include "serve/Base64.h"
 #include "serve/PageFiles.h"
 #include "serve/RandomToken.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <exception>
+#include <map>
 
 namespace kestrow::serve {
 
@@ -203,6 +207,25 @@ void HttpApi::Install(httplib::Server& server)
                     if (!body) return;
                     Forward(req, res, {{"op", "step"}, {"words", body->value("words", Json())}});
                 });
+    server.Post(std::string(kSessionPath) + "/batch", [this](const httplib::Request& req, httplib::Response& res) {
+        StartBatch(req, res);
+    });
+    server.Get(std::string(kSessionPath) + "/batch", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::shared_ptr<Session> session = context_.sessions.Find(req.matches[1]);
+        if (!session) return SendError(res, 404, "no such session (it may have ended after being idle)");
+        std::lock_guard<std::mutex> lock(session->batchMutex);
+        if (!session->batch) return SendError(res, 404, "no batch has been started in this session");
+        SendJson(res, 200, session->batch->Progress());
+    });
+    const httplib::Server::Handler stop = [this](const httplib::Request& req, httplib::Response& res) {
+        const std::shared_ptr<Session> session = context_.sessions.Find(req.matches[1]);
+        if (!session) return SendError(res, 404, "no such session (it may have ended after being idle)");
+        std::lock_guard<std::mutex> lock(session->batchMutex);
+        if (!session->batch || !session->batch->Stop()) return SendError(res, 409, "no batch is running in this session");
+        SendJson(res, 200, session->batch->Progress());
+    };
+    server.Delete(std::string(kSessionPath) + "/batch", stop);
+    server.Post(std::string(kSessionPath) + "/batch/stop", stop);
 }
 
 httplib::Server::HandlerResponse HttpApi::CheckRequest(const httplib::Request& req, httplib::Response& res) const
@@ -263,24 +286,107 @@ void HttpApi::Upload(const httplib::Request& req, httplib::Response& res)
     }
 }
 
-void HttpApi::Forward(const httplib::Request& req, httplib::Response& res, const Json& request)
+void HttpApi::StartBatch(const httplib::Request& req, httplib::Response& res)
 {
+    const auto body = BodyOf(req, res);
+    if (!body) return;
+    const Json folder = body->value("folder", Json("kestrow"));
+    const Json overwrite = body->value("overwrite", Json(false));
+    const Json format = body->value("format", Json(""));
+    if (!folder.is_string() || !overwrite.is_boolean() || !format.is_string())
+        return SendError(res, 400, "say where the outputs go: {\"folder\": \"kestrow\", \"overwrite\": false, "
+                                   "\"format\": \"\"}");
+    std::string extension = format.get<std::string>();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (!extension.empty() && (extension.find('.') != std::string::npos || !cli::SavesExtension(extension)))
+        return SendError(res, 400, "the format must be png, jpg, jpeg, tif, tiff or webp, or empty for each image's own");
+    const ImageFolder::Resolution out = context_.folder.BatchFolder(folder.get<std::string>());
+    if (!out.path) return SendError(res, 400, out.error);
     const std::shared_ptr<Session> session = context_.sessions.Find(req.matches[1]);
     if (!session) return SendError(res, 404, "no such session (it may have ended after being idle)");
+    {
+        std::lock_guard<std::mutex> lock(session->batchMutex);
+        if (session->batch && session->batch->Running())
+            return SendError(res, 409, "a batch is running in this session; stop it or wait for its end");
+    }
+
+    // The step as the Actions panel shows it; asked of the editor before the
+    // batch's lock is taken, as the editor may take a while to answer.
+    const std::optional<Json> step = Ask(req, res, {{"op", "action"}});
+    if (!step) return;
+    cli::DescriptorRead read = cli::DescriptorFromJson(step->value("items", Json()).dump());
+    if (!read.descriptor) return SendError(res, 500, "the editor sent an unreadable step: " + read.error);
+
+    // The images the page lists, each file once: a link inside the folder
+    // gives way to the name of the file it leads to.
+    BatchJob job{context_.batches.program, context_.batches.module, context_.batches.maxPixels,
+                 context_.folder.Root(), {}, *out.path, extension, overwrite.get<bool>()};
+    std::map<std::string, std::string> nameOfFile;
+    for (const std::string& name : context_.folder.ImageNames()) {
+        const ImageFolder::Resolution file = context_.folder.Resolve(name);
+        if (!file.path) continue;
+        const auto [named, added] = nameOfFile.emplace(*file.path, name);
+        if (!added && *file.path == context_.folder.Root() + "/" + name) named->second = name;
+    }
+    for (const auto& [file, name] : nameOfFile) job.names.push_back(name);
+    std::sort(job.names.begin(), job.names.end());
+    if (job.names.empty()) return SendError(res, 409, "the folder has no images to play the step on");
+
+    std::lock_guard<std::mutex> lock(session->batchMutex);
+    if (session->batch && session->batch->Running())
+        return SendError(res, 409, "a batch is running in this session; stop it or wait for its end");
+    BatchSlots& slots = context_.batches.slots;
+    if (!slots.Take())
+        return SendError(res, 429, "the server already runs " + std::to_string(slots.Cap()) +
+                                       " batches, its most at once; wait for one to end");
+    std::string error;
+    int status = 500;
+    // The last batch's summary is replaced by this one's progress.
+    session->batch.reset();
+    session->batch = BatchRun::Start(job, *read.descriptor, [&slots] { slots.Give(); }, error, status);
+    if (!session->batch) {
+        slots.Give();
+        return SendError(res, status, error);
+    }
+    SendJson(res, 202, session->batch->Progress());
+}
+
+std::optional<Json> HttpApi::Ask(const httplib::Request& req, httplib::Response& res, const Json& request)
+{
+    const std::shared_ptr<Session> session = context_.sessions.Find(req.matches[1]);
+    if (!session) {
+        SendError(res, 404, "no such session (it may have ended after being idle)");
+        return std::nullopt;
+    }
     std::lock_guard<std::mutex> lock(session->mutex);
     session->lastUsed = std::chrono::steady_clock::now();
-    if (!session->worker)
-        return SendError(res, 410, "this session's editor has stopped: " + session->ended + "; start a new session");
+    if (!session->worker) {
+        SendError(res, 410, "this session's editor has stopped: " + session->ended + "; start a new session");
+        return std::nullopt;
+    }
     const std::optional<Json> answer = session->worker->Ask(request, context_.workerTimeout);
     session->lastUsed = std::chrono::steady_clock::now();
     if (!answer) {
         session->ended = session->worker->Ended();
         session->worker.reset();
-        return SendError(res, 500, "this session's editor has stopped: " + session->ended + "; start a new session");
+        SendError(res, 500, "this session's editor has stopped: " + session->ended + "; start a new session");
+        return std::nullopt;
     }
     const int status = answer->value("status", 500);
-    const Json body = answer->value("body", Json());
-    if (status != 200) return SendError(res, status, answer->value("error", std::string("the editor failed")), body);
+    Json body = answer->value("body", Json());
+    if (status != 200) {
+        SendError(res, status, answer->value("error", std::string("the editor failed")), body);
+        return std::nullopt;
+    }
+    return body;
+}
+
+void HttpApi::Forward(const httplib::Request& req, httplib::Response& res, const Json& request)
+{
+    const std::optional<Json> answer = Ask(req, res, request);
+    if (!answer) return;
+    const Json& body = *answer;
     if (request["op"] == "preview" || request["op"] == "download") {
         const auto bytes = Base64Decode(body.value("base64", std::string()));
         if (!bytes) return SendError(res, 500, "the editor sent an unreadable image");
@@ -296,7 +402,5 @@ void HttpApi::Forward(const httplib::Request& req, httplib::Response& res, const
     }
     SendJson(res, 200, body);
 }
-
-
 
 }  // namespace kestrow::serve

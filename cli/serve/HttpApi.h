@@ -22,8 +22,22 @@
 //   GET    /api/sessions/ID/download?format=png|jpeg|tiff|webp   the image as a file
 //   GET    /api/sessions/ID/dialog            the open dialog's state
 //   POST   /api/sessions/ID/dialog/step       {"words": ["type", "top", "20"]}
+//   POST   /api/sessions/ID/batch             {"folder": "kestrow", "overwrite": false, "format": ""}:
+//                                             the last recorded step played on every image of the folder
+//                                             by `kestrow batch`, the outputs in the folder named (one
+//                                             plain name inside it), each in its input's format unless
+//                                             one is given; outputs that exist are skipped unless
+//                                             "overwrite". 409 while one runs for the session or when no
+//                                             step is recorded; 429 while the server runs as many
+//                                             batches as it allows
+//   GET    /api/sessions/ID/batch             {"running", "stopping", "folder", "total", "done", "failed",
+//                                             "skipped", "failures": [{"input", "reason"}], "summary"}:
+//                                             the session's last batch; "summary" is null until it ends
+//   DELETE /api/sessions/ID/batch, POST /api/sessions/ID/batch/stop
+//                                             stops it: the saves under way finish, nothing new begins
 #pragma once
 
+#include "serve/BatchRun.h"
 #include "serve/HostNames.h"
 #include "serve/ImageFolder.h"
 #include "serve/ModuleIcons.h"
@@ -36,6 +50,14 @@
 
 namespace kestrow::serve {
 
+// What batches are started with.
+struct BatchSetup {
+    std::string program;  // this kestrow, started again as `kestrow batch`
+    std::string module;
+    uint64_t maxPixels;
+    BatchSlots& slots;    // the cap on batches running at once, server-wide
+};
+
 struct ApiContext {
     const ImageFolder& folder;
     ModuleIcons& icons;
@@ -43,6 +65,7 @@ struct ApiContext {
     std::string token;
     std::chrono::seconds workerTimeout;
     size_t maxUpload;
+    BatchSetup batches;
 };
 
 class HttpApi {
@@ -61,6 +84,11 @@ private:
     httplib::Server::HandlerResponse CheckRequest(const httplib::Request& req, httplib::Response& res) const;
     void Create(httplib::Response& res);
     void Upload(const httplib::Request& req, httplib::Response& res);
+    void StartBatch(const httplib::Request& req, httplib::Response& res);
+    // Passes a request to the session's worker: the body of its answer, or
+    // nothing after answering the page with the refusal.
+    std::optional<nlohmann::json> Ask(const httplib::Request& req, httplib::Response& res,
+                                      const nlohmann::json& request);
     // Passes a request to the session's worker and its answer to the page.
     void Forward(const httplib::Request& req, httplib::Response& res, const nlohmann::json& request);
 

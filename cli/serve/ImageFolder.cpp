@@ -121,4 +121,21 @@ ImageFolder::Resolution ImageFolder::Output(const std::string& name) const
     return Resolution{path, "", false};
 }
 
+ImageFolder::Resolution ImageFolder::BatchFolder(const std::string& name) const
+{
+    Resolution refused;
+    if (name.empty() || name.size() > NAME_MAX || name[0] == '.' ||
+        name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
+        refused.error = "name the batch's folder with one plain name inside the served folder (such as kestrow)";
+        return refused;
+    }
+    const std::string path = root_ + "/" + name;
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        refused.error = name + " is there and is not a folder (a file, a link or a device)";
+        return refused;
+    }
+    return Resolution{path, "", false};
+}
+
 }  // namespace kestrow::serve

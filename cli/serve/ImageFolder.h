@@ -39,6 +39,12 @@ public:
     // a regular file, not a link. Nothing, with the reason, for any other.
     Resolution Output(const std::string& name) const;
 
+    // Where a batch puts its outputs: the folder `name` at the folder's top
+    // level, one plain name (no folder part, not "." or "..", not hidden)
+    // that is nothing yet or a folder, not a link. Nothing, with the
+    // reason, for any other.
+    Resolution BatchFolder(const std::string& name) const;
+
 private:
     std::string root_;
 };

@@ -29,6 +29,9 @@ std::string OwnProgram()
     return std::string(path, static_cast<size_t>(n));
 }
 
+// Batches run at once, server-wide: each saves on a core of its own.
+constexpr size_t kBatchesAtOnce = 2;
+
 // Ends idle sessions once a second until the server stops.
 class IdleReaper {
 public:
@@ -76,6 +79,8 @@ int RunServer(const ServeOptions& options, std::ostream& out, std::ostream& err)
     const std::string module = cli::CheckedModulePath(options.module);
     const std::string program = OwnProgram();
     const std::chrono::seconds timeout(options.workerTimeout);
+    // Declared before the sessions: a session's batch gives its place back as it ends.
+    BatchSlots batchSlots(kBatchesAtOnce);
     const std::vector<std::string> workerArguments = {"kestrow", kWorkerArgument, module,
                                                       std::to_string(options.maxPixels)};
 
@@ -97,7 +102,8 @@ int RunServer(const ServeOptions& options, std::ostream& out, std::ostream& err)
                           });
 
     ModuleIcons icons(module);
-    HttpApi api(ApiContext{*folder, icons, sessions, RandomToken(24), timeout, options.maxUpload});
+    HttpApi api(ApiContext{*folder, icons, sessions, RandomToken(24), timeout, options.maxUpload,
+                           BatchSetup{program, module, options.maxPixels, batchSlots}});
     // Two threads a session, so that a session waiting on its editor never
     // holds up another.
     const size_t threads = static_cast<size_t>(options.maxSessions) * 2 + 4;

@@ -2,6 +2,7 @@
 
 #include "serve/RandomToken.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kestrow::serve {
@@ -61,7 +62,14 @@ size_t SessionTable::EndIdle()
     for (auto it = sessions_.begin(); it != sessions_.end();) {
         Session& session = *it->second;
         std::unique_lock<std::mutex> busy(session.mutex, std::try_to_lock);
-        if (busy.owns_lock() && now - session.lastUsed > idleLimit_) {
+        // A batch keeps its session in use while it runs, and until the
+        // idle limit after its end, for the page to see its summary.
+        std::unique_lock<std::mutex> batchBusy(session.batchMutex, std::try_to_lock);
+        const auto lastUsed = batchBusy.owns_lock() && session.batch
+                                  ? std::max(session.lastUsed, session.batch->LastActive())
+                                  : session.lastUsed;
+        if (busy.owns_lock() && batchBusy.owns_lock() && now - lastUsed > idleLimit_) {
+            batchBusy.unlock();
             busy.unlock();
             ended.push_back(std::move(it->second));
             it = sessions_.erase(it);

@@ -1,8 +1,10 @@
-// The browser sessions a server holds, each with its own worker process. A
-// request works on its session alone and one at a time; sessions idle for
-// longer than the limit end, and no more than the cap run at once.
+// The browser sessions a server holds, each with its own worker process and
+// perhaps a batch. A request works on its session alone and one at a time;
+// sessions idle for longer than the limit end, and no more than the cap run
+// at once.
 #pragma once
 
+#include "serve/BatchRun.h"
 #include "serve/UploadFolder.h"
 #include "serve/WorkerProcess.h"
 
@@ -21,6 +23,8 @@ struct Session {
     std::unique_ptr<WorkerProcess> worker;    // null once its editor has gone
     std::string ended;                        // why the editor has gone
     std::chrono::steady_clock::time_point lastUsed = std::chrono::steady_clock::now();
+    std::mutex batchMutex;                    // held while the batch is started, asked or stopped, never long
+    std::unique_ptr<BatchRun> batch;          // the last batch started; stopped when the session ends
 };
 
 class SessionTable {
@@ -35,8 +39,9 @@ public:
     std::shared_ptr<Session> Create(std::string& name, std::string& error, bool& full);
     std::shared_ptr<Session> Find(const std::string& name) const;
     bool Remove(const std::string& name);
-    // Ends the sessions no request has used for longer than the idle limit;
-    // a session busy with a request is left alone. Returns how many ended.
+    // Ends the sessions no request (nor a batch of theirs) has used for
+    // longer than the idle limit; a session busy with a request or running
+    // a batch is left alone. Returns how many ended.
     size_t EndIdle();
     size_t Count() const;
 

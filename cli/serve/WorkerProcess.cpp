@@ -1,18 +1,16 @@
 #include "serve/WorkerProcess.h"
 
 #include "files/OutputFile.h"
+#include "serve/SpawnProgram.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-
-extern char** environ;
 
 namespace kestrow::serve {
 namespace {
@@ -42,28 +40,10 @@ std::unique_ptr<WorkerProcess> WorkerProcess::Start(const std::string& program,
         CloseBoth(down);
         return nullptr;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, down[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, up[1], STDOUT_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    // The worker starts with no signal blocked, whatever the server's threads block.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = -1;
-    const int status = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = SpawnProgram(program, arguments, down[0], up[1], -1, error);
     ::close(down[0]);
     ::close(up[1]);
-    if (status != 0) {
-        error = "cannot start " + program + ": " + std::strerror(status);
+    if (pid < 0) {
         ::close(down[1]);
         ::close(up[0]);
         return nullptr;

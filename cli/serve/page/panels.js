@@ -1,8 +1,10 @@
 // The panels beside the image and the commands that work on the open
 // document: Edit › Undo and Redo, the History panel (a click goes back or
 // forward to that state), the Actions panel (the last recorded step, played
-// again with or without its dialog), saving into the folder and downloading.
+// again with or without its dialog, or on the whole folder as a batch),
+// saving into the folder and downloading.
 import { api, sessionPath, showDocument, showRun, attempt } from "./app.js";
+import { showBatchStep } from "./batch.js";
 import { showDialog } from "./dialog.js";
 
 export const $ = (id) => document.getElementById(id);
@@ -40,6 +42,7 @@ export function showPanels(info) {
   const action = info.action;
   $("action-words").textContent = action ? `${action.name}: ${action.words}` : "Nothing recorded yet.";
   $("play").disabled = !action;
+  showBatchStep(Boolean(action));
 
   if (info.name !== openName) {
     openName = info.name || info.title;

@@ -1,0 +1,39 @@
+// The Actions panel's batch: the recorded step played on every image of the
+// served folder, its progress shown to the end, its outputs on disk, and a
+// second run that skips what the first wrote.
+import { readFileSync } from "node:fs";
+import path from "node:path";
+import { test, expect, SAMPLE, OTHER, pngSize } from "./support/fixtures.js";
+
+test("the recorded step plays as a batch over the folder, its progress reaching the end", async ({ editor, served }) => {
+  const page = editor.page;
+  await expect(page.locator("#batch-play")).toBeDisabled();
+  await editor.addMargins({ top: 20, left: 10 }, { width: SAMPLE.width + 10, height: SAMPLE.height + 20 });
+  await expect(page.locator("#action-words")).toHaveText(/Top 20, Left 10\b/);
+
+  // Every image the page lists (other tests may have saved more into the folder).
+  const images = await page.locator("#images option").count();
+  expect(images).toBeGreaterThanOrEqual(2);
+  await page.locator("#batch-folder").fill("batch-out");
+  await page.locator("#batch-play").click();
+  const counts = page.locator("#batch-counts");
+  await expect(counts).toHaveText(`Finished: ${images} done, 0 failed, 0 skipped, into batch-out.`);
+  const bar = page.locator("#batch-progress");
+  await expect(bar).toBeVisible();
+  expect(await bar.evaluate((e) => [e.value, e.max])).toEqual([images, images]);
+  await expect(page.locator("#batch-failures li")).toHaveCount(0);
+  await expect(page.locator("#batch-stop")).toBeHidden();
+  await expect(page.locator("#batch-play")).toBeEnabled();
+
+  const out = (image) => pngSize(readFileSync(path.join(served.folder, "batch-out", image.name)));
+  expect(out(SAMPLE)).toEqual({ width: SAMPLE.width + 10, height: SAMPLE.height + 20 });
+  expect(out(OTHER)).toEqual({ width: OTHER.width + 10, height: OTHER.height + 20 });
+  // The image open in the page is as the step left it, not reopened.
+  await expect(editor.info).toContainText(`${SAMPLE.width + 10} × ${SAMPLE.height + 20} pixels`);
+
+  // Again into the same folder: what is there stays.
+  const before = readFileSync(path.join(served.folder, "batch-out", SAMPLE.name));
+  await page.locator("#batch-play").click();
+  await expect(counts).toHaveText(`Finished: 0 done, 0 failed, ${images} skipped, into batch-out.`);
+  expect(readFileSync(path.join(served.folder, "batch-out", SAMPLE.name)).equals(before)).toBe(true);
+});
