@@ -59,6 +59,19 @@ test("top 20 and left 10 then OK grow the canvas and add a history state", async
   await expect(editor.page.locator("#status")).toBeEmpty();
 });
 
+test("OK on a size the editor refuses shows its reason and changes nothing", async ({ editor }) => {
+  const infoBefore = await editor.info.textContent();
+  const historyBefore = await editor.history.allTextContents();
+  await editor.openKestrow();
+  await editor.type("top", "300000");
+  await expect(editor.item("newHeight")).toContainText(String(SAMPLE.height + 300000));
+  await editor.item("ok").click();
+  await expect(editor.layer).toBeHidden();
+  await expect(editor.status).toContainText("refused");
+  await expect(editor.info).toHaveText(infoBefore);
+  await expect(editor.history).toHaveText(historyBefore);
+});
+
 test("Cancel, and Escape, leave the document as it was", async ({ editor }) => {
   const infoBefore = await editor.info.textContent();
   const historyBefore = await editor.history.allTextContents();
