@@ -12,7 +12,6 @@
 #include <cctype>
 #include <cstring>
 #include <exception>
-#include <map>
 
 namespace kestrow::serve {
 
@@ -211,15 +210,15 @@ void HttpApi::Install(httplib::Server& server)
         StartBatch(req, res);
     });
     server.Get(std::string(kSessionPath) + "/batch", [this](const httplib::Request& req, httplib::Response& res) {
-        const std::shared_ptr<Session> session = context_.sessions.Find(req.matches[1]);
-        if (!session) return SendError(res, 404, "no such session (it may have ended after being idle)");
+        const std::shared_ptr<Session> session = SessionOf(req, res);
+        if (!session) return;
         std::lock_guard<std::mutex> lock(session->batchMutex);
         if (!session->batch) return SendError(res, 404, "no batch has been started in this session");
         SendJson(res, 200, session->batch->Progress());
     });
     const httplib::Server::Handler stop = [this](const httplib::Request& req, httplib::Response& res) {
-        const std::shared_ptr<Session> session = context_.sessions.Find(req.matches[1]);
-        if (!session) return SendError(res, 404, "no such session (it may have ended after being idle)");
+        const std::shared_ptr<Session> session = SessionOf(req, res);
+        if (!session) return;
         std::lock_guard<std::mutex> lock(session->batchMutex);
         if (!session->batch || !session->batch->Stop()) return SendError(res, 409, "no batch is running in this session");
         SendJson(res, 200, session->batch->Progress());
@@ -266,8 +265,8 @@ void HttpApi::Upload(const httplib::Request& req, httplib::Response& res)
     if (req.body.empty()) return SendError(res, 400, "the upload is empty: send the image file as the body");
     if (req.body.size() > context_.maxUpload)
         return SendError(res, 413, "the upload has more than " + std::to_string(context_.maxUpload) + " bytes");
-    const std::shared_ptr<Session> session = context_.sessions.Find(req.matches[1]);
-    if (!session) return SendError(res, 404, "no such session (it may have ended after being idle)");
+    const std::shared_ptr<Session> session = SessionOf(req, res);
+    if (!session) return;
     std::string error;
     std::optional<std::string> path;
     {
@@ -303,8 +302,8 @@ void HttpApi::StartBatch(const httplib::Request& req, httplib::Response& res)
         return SendError(res, 400, "the format must be png, jpg, jpeg, tif, tiff or webp, or empty for each image's own");
     const ImageFolder::Resolution out = context_.folder.BatchFolder(folder.get<std::string>());
     if (!out.path) return SendError(res, 400, out.error);
-    const std::shared_ptr<Session> session = context_.sessions.Find(req.matches[1]);
-    if (!session) return SendError(res, 404, "no such session (it may have ended after being idle)");
+    const std::shared_ptr<Session> session = SessionOf(req, res);
+    if (!session) return;
     {
         std::lock_guard<std::mutex> lock(session->batchMutex);
         if (session->batch && session->batch->Running())
@@ -313,24 +312,15 @@ void HttpApi::StartBatch(const httplib::Request& req, httplib::Response& res)
 
     // The step as the Actions panel shows it; asked of the editor before the
     // batch's lock is taken, as the editor may take a while to answer.
-    const std::optional<Json> step = Ask(req, res, {{"op", "action"}});
+    const std::optional<Json> step = Ask(*session, res, {{"op", "action"}});
     if (!step) return;
     cli::DescriptorRead read = cli::DescriptorFromJson(step->value("items", Json()).dump());
     if (!read.descriptor) return SendError(res, 500, "the editor sent an unreadable step: " + read.error);
 
-    // The images the page lists, each file once: a link inside the folder
-    // gives way to the name of the file it leads to.
+    // The images the page lists, each file once.
     BatchJob job{context_.batches.program, context_.batches.module, context_.batches.maxPixels,
-                 context_.folder.Root(), {}, *out.path, extension, overwrite.get<bool>()};
-    std::map<std::string, std::string> nameOfFile;
-    for (const std::string& name : context_.folder.ImageNames()) {
-        const ImageFolder::Resolution file = context_.folder.Resolve(name);
-        if (!file.path) continue;
-        const auto [named, added] = nameOfFile.emplace(*file.path, name);
-        if (!added && *file.path == context_.folder.Root() + "/" + name) named->second = name;
-    }
-    for (const auto& [file, name] : nameOfFile) job.names.push_back(name);
-    std::sort(job.names.begin(), job.names.end());
+                 context_.folder.Root(), context_.folder.DistinctImageNames(), *out.path, extension,
+                 overwrite.get<bool>()};
     if (job.names.empty()) return SendError(res, 409, "the folder has no images to play the step on");
 
     std::lock_guard<std::mutex> lock(session->batchMutex);
@@ -352,25 +342,27 @@ void HttpApi::StartBatch(const httplib::Request& req, httplib::Response& res)
     SendJson(res, 202, session->batch->Progress());
 }
 
-std::optional<Json> HttpApi::Ask(const httplib::Request& req, httplib::Response& res, const Json& request)
+std::shared_ptr<Session> HttpApi::SessionOf(const httplib::Request& req, httplib::Response& res) const
 {
-    const std::shared_ptr<Session> session = context_.sessions.Find(req.matches[1]);
-    if (!session) {
-        SendError(res, 404, "no such session (it may have ended after being idle)");
+    std::shared_ptr<Session> session = context_.sessions.Find(req.matches[1]);
+    if (!session) SendError(res, 404, "no such session (it may have ended after being idle)");
+    return session;
+}
+
+std::optional<Json> HttpApi::Ask(Session& session, httplib::Response& res, const Json& request)
+{
+    std::lock_guard<std::mutex> lock(session.mutex);
+    session.lastUsed = std::chrono::steady_clock::now();
+    if (!session.worker) {
+        SendError(res, 410, "this session's editor has stopped: " + session.ended + "; start a new session");
         return std::nullopt;
     }
-    std::lock_guard<std::mutex> lock(session->mutex);
-    session->lastUsed = std::chrono::steady_clock::now();
-    if (!session->worker) {
-        SendError(res, 410, "this session's editor has stopped: " + session->ended + "; start a new session");
-        return std::nullopt;
-    }
-    const std::optional<Json> answer = session->worker->Ask(request, context_.workerTimeout);
-    session->lastUsed = std::chrono::steady_clock::now();
+    const std::optional<Json> answer = session.worker->Ask(request, context_.workerTimeout);
+    session.lastUsed = std::chrono::steady_clock::now();
     if (!answer) {
-        session->ended = session->worker->Ended();
-        session->worker.reset();
-        SendError(res, 500, "this session's editor has stopped: " + session->ended + "; start a new session");
+        session.ended = session.worker->Ended();
+        session.worker.reset();
+        SendError(res, 500, "this session's editor has stopped: " + session.ended + "; start a new session");
         return std::nullopt;
     }
     const int status = answer->value("status", 500);
@@ -384,7 +376,9 @@ std::optional<Json> HttpApi::Ask(const httplib::Request& req, httplib::Response&
 
 void HttpApi::Forward(const httplib::Request& req, httplib::Response& res, const Json& request)
 {
-    const std::optional<Json> answer = Ask(req, res, request);
+    const std::shared_ptr<Session> session = SessionOf(req, res);
+    if (!session) return;
+    const std::optional<Json> answer = Ask(*session, res, request);
     if (!answer) return;
     const Json& body = *answer;
     if (request["op"] == "preview" || request["op"] == "download") {

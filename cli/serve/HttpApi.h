@@ -87,8 +87,9 @@ private:
     void StartBatch(const httplib::Request& req, httplib::Response& res);
     // Passes a request to the session's worker: the body of its answer, or
     // nothing after answering the page with the refusal.
-    std::optional<nlohmann::json> Ask(const httplib::Request& req, httplib::Response& res,
-                                      const nlohmann::json& request);
+    std::optional<nlohmann::json> Ask(Session& session, httplib::Response& res, const nlohmann::json& request);
+    // The session the request's path names, or null after answering 404.
+    std::shared_ptr<Session> SessionOf(const httplib::Request& req, httplib::Response& res) const;
     // Passes a request to the session's worker and its answer to the page.
     void Forward(const httplib::Request& req, httplib::Response& res, const nlohmann::json& request);
 

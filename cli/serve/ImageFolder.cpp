@@ -11,11 +11,34 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
 namespace kestrow::serve {
 namespace {
+
+// One name at the folder's top level: no folder part, not hidden (nor "."
+// or ".."), no longer than a file name may be.
+bool IsPlainName(const std::string& name)
+{
+    return !name.empty() && name.size() <= NAME_MAX && name[0] != '.' &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+// Something is at `path` (a link not followed) and is not of `type` (S_IFREG, S_IFDIR).
+bool IsThereAsOtherThan(const std::string& path, mode_t type)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) != type;
+}
+
+ImageFolder::Resolution Refused(std::string reason)
+{
+    ImageFolder::Resolution refused;
+    refused.error = std::move(reason);
+    return refused;
+}
 
 std::optional<std::string> RealPath(const std::string& path)
 {
@@ -102,40 +125,39 @@ ImageFolder::Resolution ImageFolder::Resolve(const std::string& name) const
 
 ImageFolder::Resolution ImageFolder::Output(const std::string& name) const
 {
-    Resolution refused;
-    if (name.empty() || name.size() > NAME_MAX || name[0] == '.' ||
-        name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
-        refused.error = "save under a plain file name, without a folder (such as photo-wide.png)";
-        return refused;
-    }
-    if (host::SaveFormatOf(name).empty()) {
-        refused.error = "the name must end in .png, .jpg, .jpeg, .tif, .tiff or .webp";
-        return refused;
-    }
+    if (!IsPlainName(name)) return Refused("save under a plain file name, without a folder (such as photo-wide.png)");
+    if (host::SaveFormatOf(name).empty()) return Refused("the name must end in .png, .jpg, .jpeg, .tif, .tiff or .webp");
     const std::string path = root_ + "/" + name;
-    struct stat info;
-    if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        refused.error = name + " is there and is not a regular file (a link, a folder or a device)";
-        return refused;
-    }
+    if (IsThereAsOtherThan(path, S_IFREG))
+        return Refused(name + " is there and is not a regular file (a link, a folder or a device)");
     return Resolution{path, "", false};
 }
 
 ImageFolder::Resolution ImageFolder::BatchFolder(const std::string& name) const
 {
-    Resolution refused;
-    if (name.empty() || name.size() > NAME_MAX || name[0] == '.' ||
-        name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
-        refused.error = "name the batch's folder with one plain name inside the served folder (such as kestrow)";
-        return refused;
-    }
+    if (!IsPlainName(name))
+        return Refused("name the batch's folder with one plain name inside the served folder (such as kestrow)");
     const std::string path = root_ + "/" + name;
-    struct stat info;
-    if (::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
-        refused.error = name + " is there and is not a folder (a file, a link or a device)";
-        return refused;
-    }
+    if (IsThereAsOtherThan(path, S_IFDIR))
+        return Refused(name + " is there and is not a folder (a file, a link or a device)");
     return Resolution{path, "", false};
+}
+
+std::vector<std::string> ImageFolder::DistinctImageNames() const
+{
+    // Each file once, by its real path: a link inside the folder gives way
+    // to the name of the file it leads to.
+    std::map<std::string, std::string> nameOfFile;
+    for (const std::string& name : ImageNames()) {
+        const Resolution file = Resolve(name);
+        if (!file.path) continue;
+        const auto [named, added] = nameOfFile.emplace(*file.path, name);
+        if (!added && *file.path == root_ + "/" + name) named->second = name;
+    }
+    std::vector<std::string> names;
+    for (const auto& [file, name] : nameOfFile) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace kestrow::serve

@@ -45,6 +45,10 @@ public:
     // reason, for any other.
     Resolution BatchFolder(const std::string& name) const;
 
+    // ImageNames, each file once: of two names for one file (a link inside
+    // the folder and its target), the target's.
+    std::vector<std::string> DistinctImageNames() const;
+
 private:
     std::string root_;
 };
