@@ -4,6 +4,7 @@
 // files. Files are shared out over --threads workers, each image's pipeline
 // on one thread, the way a batch runs them side by side.
 #include "image/VipsStart.h"
+#include "files/Extension.h"
 
 #include <CLI/CLI.hpp>
 #include <vips/vips8>
@@ -32,9 +33,7 @@ std::string BaseName(const std::string& path)
 
 bool IsJpeg(const std::string& path)
 {
-    const size_t dot = path.find_last_of('.');
-    std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
-    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::string extension = kestrow::files::LowerExtension(path);
     return extension == "jpg" || extension == "jpeg";
 }
 

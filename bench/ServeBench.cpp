@@ -10,12 +10,18 @@
 // over them, prints the figures beside their goals, and stops the server.
 // Exit status: 0 when everything ran and every check held (a goal missed is
 // said, not failed), 1 otherwise, 2 for a bad command line.
-#include "ServedKestrow.h"
+#include "image/VipsStart.h"
+#include "serve/ServedProcess.h"
+#include "serve/SpawnProgram.h"
+
+#include <sys/wait.h>
+#include <vips/vips.h>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -48,35 +54,49 @@ std::optional<Size> ParseSize(const std::string& text)
     return Size{width, height};
 }
 
-// The big-endian number of `count` bytes at `at`.
-int BigEndian(const std::string& bytes, size_t at, size_t count)
+// The pixel size libvips reads from an encoded image's header; nothing when
+// the bytes are not an image of the MIME `type` ("image/png" or "image/jpeg").
+std::optional<Size> EncodedSize(const std::string& bytes, const std::string& type)
 {
-    uint32_t value = 0;
-    for (size_t i = 0; i < count; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return static_cast<int>(value);
-}
-
-// The pixel size a PNG's header states; nothing for what is not a PNG.
-std::optional<Size> PngSize(const std::string& bytes)
-{
-    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    const std::string want = type == "image/png" ? "png" : type == "image/jpeg" ? "jpeg" : "";
+    const char* loader = want.empty() ? nullptr : vips_foreign_find_load_buffer(bytes.data(), bytes.size());
+    std::string name = loader ? loader : "";
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name.find(want) == std::string::npos) {
+        vips_error_clear();
         return std::nullopt;
-    return Size{BigEndian(bytes, 16, 4), BigEndian(bytes, 20, 4)};
+    }
+    VipsImage* image = vips_image_new_from_buffer(bytes.data(), bytes.size(), "", nullptr);
+    if (!image) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+    const Size size{vips_image_get_width(image), vips_image_get_height(image)};
+    g_object_unref(image);
+    return size;
 }
 
-// The pixel size a JPEG's frame header states; nothing for what is not a JPEG.
-std::optional<Size> JpegSize(const std::string& bytes)
+// Runs a program to its end with its output on ours; its exit status, or -1
+// when it could not start or ended by a signal.
+int RunProgram(const std::vector<std::string>& words)
 {
-    if (bytes.compare(0, 2, "\xff\xd8") != 0) return std::nullopt;
-    for (size_t at = 2; at + 9 <= bytes.size();) {
-        if (static_cast<unsigned char>(bytes[at]) != 0xff) return std::nullopt;
-        const int marker = static_cast<unsigned char>(bytes[at + 1]);
-        // A frame header (SOF0 to SOF15, without DHT, JPG and DAC): precision, height, width.
-        if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc)
-            return Size{BigEndian(bytes, at + 7, 2), BigEndian(bytes, at + 5, 2)};
-        at += 2 + static_cast<size_t>(BigEndian(bytes, at + 2, 2));
+    std::string error;
+    const pid_t pid = serve::SpawnProgram(words[0], words, -1, -1, -1, error);
+    if (pid < 0) {
+        std::cerr << "serve-bench: " << error << "\n";
+        return -1;
     }
-    return std::nullopt;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A client of the server sending the token on every request.
+std::unique_ptr<httplib::Client> TokenClient(const serve::ServedProcess& server, bool keepAlive)
+{
+    auto client = server.Client(keepAlive);
+    client->set_default_headers({{"X-Kestrow-Token", server.Token()}});
+    return client;
 }
 
 std::string ReadFile(const std::string& path)
@@ -185,10 +205,10 @@ struct StepFigures {
 
 // Opens `image`, starts the dialog, types `steps` characters into the top
 // margin and cancels; each step's time from sending it to its parsed answer.
-std::optional<StepFigures> TypeSteps(const ServedKestrow& server, bool keepAlive, const std::string& image, int steps,
+std::optional<StepFigures> TypeSteps(const serve::ServedProcess& server, bool keepAlive, const std::string& image, int steps,
                                      Checks& checks)
 {
-    auto client = server.Client(keepAlive);
+    auto client = TokenClient(server, keepAlive);
     const auto session = NewSession(*client, checks);
     if (!session) return std::nullopt;
     StepFigures figures;
@@ -249,13 +269,13 @@ struct OpenFigures {
 // `runs` times, each in a new session as a new page would: the open request
 // and the preview of `box`, timed from sending the open to having the
 // preview's bytes.
-std::optional<OpenFigures> OpenLarge(const ServedKestrow& server, const std::string& image, Size photo, int box,
+std::optional<OpenFigures> OpenLarge(const serve::ServedProcess& server, const std::string& image, Size photo, int box,
                                      const std::string& format, int runs, Checks& checks)
 {
     OpenFigures figures;
     const std::string previewPath = "/preview?box=" + std::to_string(box) + "&format=" + format;
     for (int run = 0; run < runs; ++run) {
-        auto client = server.Client(true);
+        auto client = TokenClient(server, true);
         const auto session = NewSession(*client, checks);
         if (!session) return std::nullopt;
         const Clock::time_point start = Clock::now();
@@ -276,9 +296,7 @@ std::optional<OpenFigures> OpenLarge(const ServedKestrow& server, const std::str
             checks.Fail("the preview was refused: " + (preview ? preview->body : httplib::to_string(preview.error())));
         } else {
             figures.type = preview->get_header_value("Content-Type");
-            const auto size = figures.type == "image/png"    ? PngSize(preview->body)
-                              : figures.type == "image/jpeg" ? JpegSize(preview->body)
-                                                             : std::nullopt;
+            const auto size = EncodedSize(preview->body, figures.type);
             if (!size) checks.Fail("the preview is not the PNG or JPEG its type says: " + figures.type);
             else if (format != "auto" && figures.type != "image/" + format)
                 checks.Fail("the preview asked as " + format + " came as " + figures.type);
@@ -312,7 +330,7 @@ std::optional<Times> PeerThumbnails(const std::string& tool, const std::string& 
                                        out + (jpeg ? "[Q=85]" : "[compression=3]")});
         times.Add(MillisecondsSince(start));
         const std::string bytes = ReadFile(out);
-        const auto size = jpeg ? JpegSize(bytes) : PngSize(bytes);
+        const auto size = EncodedSize(bytes, jpeg ? "image/jpeg" : "image/png");
         if (status != 0 || !size || !FitsTheBox(*size, photoSize, box)) {
             checks.Fail(tool + " did not make a " + std::to_string(box) + " pixel preview of " + photo);
             return std::nullopt;
@@ -361,6 +379,7 @@ void PrintSteps(const std::string& how, const StepFigures& figures, bool goal)
 
 int Run(const Options& options, Size photoSize)
 {
+    host::StartVips();
     Checks checks;
     const std::string folder = options.work + "/images";
     std::filesystem::create_directories(folder);
@@ -369,7 +388,7 @@ int Run(const Options& options, Size photoSize)
     const auto largePhoto = Photo(options, folder, photoSize, 2, checks);
     if (!dialogPhoto || !largePhoto) return 1;
 
-    ServedKestrow server(options.command, folder);
+    serve::ServedProcess server(options.command, folder);
     if (!server.Started()) {
         std::cerr << "serve-bench: " << server.Error() << "\n";
         return 1;

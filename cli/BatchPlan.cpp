@@ -4,6 +4,7 @@
 #include "ImageDocuments.h"
 #include "RunSupport.h"
 #include "files/TemporaryName.h"
+#include "files/Extension.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,13 +21,7 @@ namespace fs = std::filesystem;
 // A path in a message: whole, on one line, in single quotes.
 std::string Shown(const std::string& path) { return "'" + OneLine(path) + "'"; }
 
-std::string LowerExtension(const std::string& name)
-{
-    const std::string extension = fs::path(name).extension().string();
-    std::string lower = extension.empty() ? "" : extension.substr(1);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower;
-}
+using files::LowerExtension;
 
 // One PATH argument's files: the folder or file it names, and where its
 // files' paths start from for --out.

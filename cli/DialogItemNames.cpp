@@ -1,4 +1,5 @@
 #include "DialogItemNames.h"
+#include "model/AsciiCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,13 +48,7 @@ const Named kNames[] = {
     {"webAddress", 18002},
 };
 
-bool SameName(const std::string& a, const char* b)
-{
-    const std::string other(b);
-    return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+bool SameName(const std::string& a, const char* b) { return host::SameIgnoringCase(a, b); }
 
 }  // namespace
 

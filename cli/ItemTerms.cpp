@@ -3,6 +3,7 @@
 #include "model/FourCodeText.h"
 #include "model/ItemTypes.h"
 #include "model/NumberText.h"
+#include "model/AsciiCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,19 +20,14 @@ namespace res = kestrow::resources;
 namespace t = host::itemtype;
 using host::FourCodeFromText;
 
-std::string Lower(std::string_view text)
-{
-    std::string lower;
-    for (char c : text) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    return lower;
-}
+using host::AsciiLower;
 
 // A name of several words as it may be typed in one: without case, blanks,
 // hyphens and underscores ("Canvas Width", "canvas-width", "canvaswidth").
 std::string Folded(std::string_view text)
 {
     std::string folded;
-    for (char c : Lower(text))
+    for (char c : AsciiLower(text))
         if (c != ' ' && c != '-' && c != '_') folded.push_back(c);
     return folded;
 }
@@ -39,8 +35,8 @@ std::string Folded(std::string_view text)
 // Edit distance without regard to case: insertions, deletions, replacements.
 size_t Distance(std::string_view a, std::string_view b)
 {
-    const std::string x = Lower(a);
-    const std::string y = Lower(b);
+    const std::string x = AsciiLower(a);
+    const std::string y = AsciiLower(b);
     std::vector<size_t> row(y.size() + 1);
     for (size_t j = 0; j <= y.size(); ++j) row[j] = j;
     for (size_t i = 1; i <= x.size(); ++i) {
@@ -64,7 +60,7 @@ template <typename Term>
 std::string Shown(const Term& term)
 {
     const std::string code = FormatCode(CodeOf(term));
-    if (term.name.empty() || Lower(term.name) == Lower(code)) return code;
+    if (term.name.empty() || AsciiLower(term.name) == AsciiLower(code)) return code;
     return code + " (" + term.name + ")";
 }
 
@@ -73,7 +69,8 @@ std::string Shown(const Term& term)
 template <typename Term>
 const Term* FindByName(const std::vector<Term>& terms, std::string_view typed)
 {
-    for (std::string (*fold)(std::string_view) : {Lower, Folded}) {
+    std::string (*const lower)(std::string_view) = AsciiLower;
+    for (std::string (*fold)(std::string_view) : {lower, Folded}) {
         const Term* found = nullptr;
         size_t count = 0;
         for (const Term& term : terms) {

@@ -1,6 +1,7 @@
 #include "NearestName.h"
 
 #include "Escaping.h"
+#include "model/AsciiCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +9,7 @@
 namespace kestrow::cli {
 namespace {
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+using host::AsciiLower;
 
 // Edits from one text to the other, a swap of neighbours counting as one.
 size_t Distance(std::string_view a, std::string_view b)
@@ -18,9 +19,9 @@ size_t Distance(std::string_view a, std::string_view b)
     for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
     for (size_t i = 1; i <= a.size(); ++i) {
         for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t change = Lower(a[i - 1]) == Lower(b[j - 1]) ? 0 : 1;
+            const size_t change = AsciiLower(a[i - 1]) == AsciiLower(b[j - 1]) ? 0 : 1;
             d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
-            if (i > 1 && j > 1 && Lower(a[i - 1]) == Lower(b[j - 2]) && Lower(a[i - 2]) == Lower(b[j - 1]))
+            if (i > 1 && j > 1 && AsciiLower(a[i - 1]) == AsciiLower(b[j - 2]) && AsciiLower(a[i - 2]) == AsciiLower(b[j - 1]))
                 d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
         }
     }

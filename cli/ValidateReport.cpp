@@ -1,6 +1,7 @@
 #include "ValidateReport.h"
 
 #include "ItemParser.h"
+#include "model/Escaping.h"
 #include "validate/DialogDriver.h"
 
 #include <cstdio>
@@ -10,34 +11,7 @@
 namespace kestrow::cli {
 namespace {
 
-// One argument of a command line a user can paste back into the shell.
-#ifdef _WIN32
-// cmd.exe leaves double quotes to the program, whose C runtime splits the
-// line at blanks outside them; a backslash escapes a quote or a run of
-// backslashes before one.
-std::string ShellQuoted(const std::string& text)
-{
-    std::string quoted = "\"";
-    size_t backslashes = 0;
-    for (char c : text) {
-        if (c == '\\') {
-            ++backslashes;
-        } else {
-            if (c == '"') quoted.append(backslashes + 1, '\\');
-            backslashes = 0;
-        }
-        quoted += c;
-    }
-    return quoted.append(backslashes, '\\') + "\"";
-}
-#else
-std::string ShellQuoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-#endif
+using host::ShellQuoted;
 
 std::string Seconds(double seconds)
 {

@@ -5,6 +5,7 @@
 // gets the next seed. Everything is one lazy pipeline written as a stream,
 // so a picture of 20000 x 20000 pixels needs little memory.
 #include "image/VipsStart.h"
+#include "files/Extension.h"
 
 #include <CLI/CLI.hpp>
 #include <vips/vips8>
@@ -85,21 +86,13 @@ VImage Photo(const PhotoSize& size, int seed, double ppi)
                   ->set("yres", pixelsPerMillimetre));
 }
 
-std::string Extension(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    std::string extension = path.substr(dot + 1);
-    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return extension;
-}
+using kestrow::files::LowerExtension;
 
 // Writes under a temporary name and renames, so an interrupted run leaves
 // no picture that only looks complete.
 void Save(const VImage& photo, const std::string& path, int quality)
 {
-    const std::string extension = Extension(path);
+    const std::string extension = LowerExtension(path);
     const std::string partial = path + ".part";
     if (extension == "jpg" || extension == "jpeg")
         photo.jpegsave(partial.c_str(), VImage::option()->set("Q", quality));
@@ -144,7 +137,7 @@ int main(int argc, char** argv)
         return 2;
     }
     for (const std::string& file : files) {
-        const std::string extension = Extension(file);
+        const std::string extension = LowerExtension(file);
         if (extension != "jpg" && extension != "jpeg" && extension != "png" && extension != "tif" && extension != "tiff") {
             std::cerr << "kestrow_photo: cannot make '" << file << "': the name must end in .jpg, .jpeg, .png, .tif or .tiff\n";
             return 2;

@@ -13,6 +13,7 @@
 #include "RunSupport.h"
 #include "SaverPool.h"
 #include "Terminal.h"
+#include "model/AsciiCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -102,8 +103,7 @@ BatchPlanOptions PlanOptions(const BatchArguments& arguments)
     BatchPlanOptions options;
     if (out) options.out = arguments.out;
     if (suffix) options.suffix = arguments.suffix;
-    std::string format = arguments.format;
-    std::transform(format.begin(), format.end(), format.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string format = host::AsciiLower(arguments.format);
     if (!format.empty() && format[0] == '.') format.erase(0, 1);
     if (!arguments.format.empty() && !SavesExtension(format))
         throw UsageError("unknown --format " + Echo(arguments.format) + "; expected png, jpg, jpeg, tif, tiff or webp");

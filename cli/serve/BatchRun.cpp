@@ -1,13 +1,17 @@
 #include "serve/BatchRun.h"
 
-#include "ActionFile.h"
+#include "ReportJson.h"
 #include "BatchPlan.h"
 #include "RunSupport.h"
+#include "files/OutputFile.h"
+#include "files/UniqueFd.h"
 #include "serve/SpawnProgram.h"
 #include "validate/WorkerProtocol.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,47 +19,43 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace kestrow::serve {
 namespace {
+
+using files::UniqueFd;
 
 // How long a batch asked to stop may take to finish its saves before it is killed.
 constexpr std::chrono::seconds kStopGrace(30);
 // The failures a progress answer lists; the count says how many there are.
 constexpr size_t kListedFailures = 1000;
 
-// A descriptor closed when it goes out of scope.
-class OwnedFd {
-public:
-    explicit OwnedFd(int fd = -1) : fd_(fd) {}
-    ~OwnedFd()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    OwnedFd(const OwnedFd&) = delete;
-    OwnedFd& operator=(const OwnedFd&) = delete;
-    int Get() const { return fd_; }
-    int Release()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
-
-// The last line the command wrote to its error stream, without its "kestrow: ".
-std::string LastErrorLine(const std::string& path)
+// A file for the command's error stream that has no name from the start,
+// so that nothing is left behind however the server ends.
+UniqueFd UnnamedFile(std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    constexpr std::streamoff kTail = 4096;
-    in.seekg(size > kTail ? size - kTail : 0);
+    const char* temp = std::getenv("TMPDIR");
+    std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/kestrow-batch-XXXXXX";
+    UniqueFd file(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (!file.Valid()) error = std::string("cannot make a temporary file for the batch: ") + std::strerror(errno);
+    else ::unlink(pattern.c_str());
+    return file;
+}
+
+// The last line the command wrote to its error stream (the unnamed file
+// `errors`), without its "kestrow: ".
+std::string LastErrorLine(int errors)
+{
+    struct stat status;
+    if (::fstat(errors, &status) != 0) return "";
+    constexpr off_t kTail = 4096;
+    const off_t from = status.st_size > kTail ? status.st_size - kTail : 0;
+    std::string tail(static_cast<size_t>(status.st_size - from), '\0');
+    const ssize_t n = ::pread(errors, tail.data(), tail.size(), from);
+    tail.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    std::istringstream in(tail);
     std::string line, last;
     while (std::getline(in, line))
         if (!line.empty()) last = line;
@@ -85,8 +85,8 @@ void BatchSlots::Give()
     if (taken_ > 0) --taken_;
 }
 
-BatchRun::BatchRun(std::string root, std::string folder, std::string temporary, size_t total)
-    : root_(std::move(root)), folder_(std::move(folder)), temporary_(std::move(temporary)), total_(total)
+BatchRun::BatchRun(std::string root, std::string folder, UniqueFd errors, size_t total)
+    : root_(std::move(root)), folder_(std::move(folder)), errors_(std::move(errors)), total_(total)
 {
 }
 
@@ -109,33 +109,26 @@ std::unique_ptr<BatchRun> BatchRun::Start(const BatchJob& job, const host::Descr
     }
 
     status = 500;
-    const char* temp = std::getenv("TMPDIR");
-    std::string temporary = std::string(temp && *temp ? temp : "/tmp") + "/kestrow-batch-XXXXXX";
-    if (!::mkdtemp(temporary.data())) {
-        error = std::string("cannot make a temporary folder for the batch: ") + std::strerror(errno);
-        return nullptr;
-    }
-    // From here on the run owns the temporary folder and removes it.
-    std::unique_ptr<BatchRun> run(
-        new BatchRun(job.root, std::filesystem::path(job.out).filename().string(), temporary, total));
-    const std::string action = temporary + "/step.json";
-    try {
-        cli::WriteActionFile(action, step);
-    } catch (const cli::UsageError& failed) {
-        error = failed.what();
-        return nullptr;
-    }
-    const std::string errorsPath = temporary + "/errors.txt";
-    OwnedFd errors(::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    OwnedFd nothing(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-    int pipe[2];
-    if (errors.Get() < 0 || nothing.Get() < 0 || ::pipe2(pipe, O_CLOEXEC) != 0) {
+    UniqueFd errors = UnnamedFile(error);
+    if (!errors.Valid()) return nullptr;
+    // The action reaches the command on its standard input, written whole
+    // before the start: a step is far smaller than PIPE_BUF, the least any
+    // pipe holds, so the write never waits.
+    const std::string action = cli::DescriptorToJson(step).dump() + "\n";
+    files::Pipe actionPipe, lines;
+    if (!files::Pipe::Open(actionPipe) || !files::Pipe::Open(lines)) {
         error = std::string("cannot prepare the batch's streams: ") + std::strerror(errno);
         return nullptr;
     }
-    OwnedFd readEnd(pipe[0]), writeEnd(pipe[1]);
+    if (action.size() > PIPE_BUF || !files::WriteAll(actionPipe.write.Get(), action)) {
+        error = "cannot hand the recorded step to the batch";
+        return nullptr;
+    }
+    actionPipe.write.Close();
+    std::unique_ptr<BatchRun> run(
+        new BatchRun(job.root, std::filesystem::path(job.out).filename().string(), std::move(errors), total));
 
-    std::vector<std::string> arguments = {"kestrow",      "batch",      "--action", action,
+    std::vector<std::string> arguments = {"kestrow",      "batch",      "--action", "-",
                                           "--json",       "--out",      job.out,    "--module",
                                           job.module,     "--jobs",     "1",        "--max-pixels",
                                           std::to_string(job.maxPixels)};
@@ -143,18 +136,19 @@ std::unique_ptr<BatchRun> BatchRun::Start(const BatchJob& job, const host::Descr
     if (!job.format.empty()) arguments.insert(arguments.end(), {"--format", job.format});
     // Absolute paths: none reads as an option.
     arguments.insert(arguments.end(), inputs.begin(), inputs.end());
-    const pid_t pid = SpawnProgram(job.program, arguments, nothing.Get(), writeEnd.Get(), errors.Get(), error, true);
+    const pid_t pid =
+        SpawnProgram(job.program, arguments, actionPipe.read.Get(), lines.write.Get(), run->errors_.Get(), error, true);
     if (pid < 0) return nullptr;
     run->pid_ = pid;
     try {
-        run->reader_ = std::thread(&BatchRun::Read, run.get(), readEnd.Get(), std::move(ended));
+        run->reader_ = std::thread(&BatchRun::Read, run.get(), lines.read.Get(), std::move(ended));
     } catch (const std::system_error& failed) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
         error = std::string("cannot follow the batch: ") + failed.what();
         return nullptr;
     }
-    readEnd.Release();  // the thread's now
+    lines.read.Release();  // the thread's now
     return run;
 }
 
@@ -171,8 +165,6 @@ BatchRun::~BatchRun()
         lock.unlock();
         reader_.join();
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(temporary_, ignored);
 }
 
 bool BatchRun::Stop()
@@ -216,7 +208,7 @@ nlohmann::json BatchRun::Progress() const
 
 void BatchRun::Read(int output, std::function<void()> ended)
 {
-    OwnedFd from(output);
+    UniqueFd from(output);
     validate::LineBuffer lines;
     char buffer[8192];
     for (;;) {
@@ -267,7 +259,7 @@ void BatchRun::TakeLine(const std::string& line)
 void BatchRun::Finish(int status)
 {
     if (!summary_.is_null()) return;
-    std::string why = LastErrorLine(temporary_ + "/errors.txt");
+    std::string why = LastErrorLine(errors_.Get());
     if (why.empty()) why = HowItEnded(status);
     summary_ = {{"done", done_},           {"failed", failed_}, {"skipped", skipped_},
                 {"interrupted", stopping_}, {"error", why}};

@@ -1,12 +1,13 @@
 // A batch a session plays over the served folder: `kestrow batch` started
 // as a child process on the folder's images with the session's recorded
-// step as its action file, so that its rules hold as on the command line
+// step as its action, so that its rules hold as on the command line
 // (atomic writes, never over an input, existing outputs skipped unless
 // replaced). Its progress comes from the JSON line it prints for each file;
 // stopping it sends SIGINT, so that the saves under way finish and nothing
 // new begins.
 #pragma once
 
+#include "files/UniqueFd.h"
 #include "model/Descriptor.h"
 
 #include <nlohmann/json.hpp>
@@ -55,8 +56,8 @@ struct BatchJob {
 class BatchRun {
 public:
     // Plans the batch as the command will (the total it shows from the
-    // start), writes `step` as its action file into a private temporary
-    // folder and starts the command. Null with `error` and an HTTP `status`
+    // start) and starts the command, with `step` as its action on its
+    // standard input. Null with `error` and an HTTP `status`
     // when the plan is refused (two images with one output: 409) or the
     // command cannot start (500). `ended` runs on the batch's own thread once
     // the command has ended.
@@ -81,7 +82,7 @@ public:
     nlohmann::json Progress() const;
 
 private:
-    BatchRun(std::string root, std::string folder, std::string temporary, size_t total);
+    BatchRun(std::string root, std::string folder, files::UniqueFd errors, size_t total);
     void Read(int output, std::function<void()> ended);
     void TakeLine(const std::string& line);
     // The command's exit seen, not yet reaped: its end as the summary.
@@ -89,7 +90,7 @@ private:
 
     const std::string root_;
     const std::string folder_;
-    const std::string temporary_;  // the private folder of the action file and the error stream
+    const files::UniqueFd errors_;  // the command's error stream: a file without a name
     const size_t total_;
     pid_t pid_ = -1;
     mutable std::mutex mutex_;

@@ -1,19 +1,10 @@
 #include "serve/HostNames.h"
 
+#include "model/AsciiCase.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace kestrow::serve {
-namespace {
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-}  // namespace
 
 bool IsLoopback(const std::string& address)
 {
@@ -33,7 +24,7 @@ HostNames::HostNames(const std::string& address, int port)
 bool HostNames::Allowed(const std::string& host) const
 {
     if (names_.empty()) return true;
-    const std::string name = Lower(host);  // host names are case-insensitive
+    const std::string name = host::AsciiLower(host);  // host names are case-insensitive
     return std::find(names_.begin(), names_.end(), name) != names_.end();
 }
 

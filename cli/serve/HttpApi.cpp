@@ -7,6 +7,7 @@
 #include "serve/Base64.h"
 #include "serve/PageFiles.h"
 #include "serve/RandomToken.h"
+#include "model/AsciiCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -295,9 +296,7 @@ void HttpApi::StartBatch(const httplib::Request& req, httplib::Response& res)
     if (!folder.is_string() || !overwrite.is_boolean() || !format.is_string())
         return SendError(res, 400, "say where the outputs go: {\"folder\": \"kestrow\", \"overwrite\": false, "
                                    "\"format\": \"\"}");
-    std::string extension = format.get<std::string>();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = host::AsciiLower(format.get<std::string>());
     if (!extension.empty() && (extension.find('.') != std::string::npos || !cli::SavesExtension(extension)))
         return SendError(res, 400, "the format must be png, jpg, jpeg, tif, tiff or webp, or empty for each image's own");
     const ImageFolder::Resolution out = context_.folder.BatchFolder(folder.get<std::string>());

@@ -1,6 +1,7 @@
 #include "serve/UploadFolder.h"
 
 #include "files/OutputFile.h"
+#include "model/AsciiCase.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -32,9 +33,7 @@ std::optional<std::string> UploadFolder::Store(const std::string& name, const st
     }
     // The page's name gives only the extension: nothing it holds reaches a path.
     const size_t dot = name.rfind('.');
-    std::string extension;
-    for (const char c : name.substr(dot + 1))
-        extension += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string extension = host::AsciiLower(name.substr(dot + 1));
     const std::string path = folder_ + "/upload-" + std::to_string(++count_) + "." + extension;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {

@@ -1,6 +1,7 @@
 #include "serve/WorkerProcess.h"
 
 #include "files/OutputFile.h"
+#include "files/UniqueFd.h"
 #include "serve/SpawnProgram.h"
 
 #include <fcntl.h>
@@ -13,42 +14,23 @@
 #include <cstring>
 
 namespace kestrow::serve {
-namespace {
 
+using files::Pipe;
 using files::WriteAll;
-
-void CloseBoth(int fds[2])
-{
-    ::close(fds[0]);
-    ::close(fds[1]);
-}
-
-}  // namespace
 
 std::unique_ptr<WorkerProcess> WorkerProcess::Start(const std::string& program,
                                                     const std::vector<std::string>& arguments, std::string& error)
 {
     // Close-on-exec on every end, so that no other worker inherits a pipe
     // and keeps it open after this worker is gone.
-    int down[2], up[2];
-    if (::pipe2(down, O_CLOEXEC) != 0) {
+    Pipe down, up;
+    if (!Pipe::Open(down) || !Pipe::Open(up)) {
         error = std::string("cannot make a pipe: ") + std::strerror(errno);
         return nullptr;
     }
-    if (::pipe2(up, O_CLOEXEC) != 0) {
-        error = std::string("cannot make a pipe: ") + std::strerror(errno);
-        CloseBoth(down);
-        return nullptr;
-    }
-    const pid_t pid = SpawnProgram(program, arguments, down[0], up[1], -1, error);
-    ::close(down[0]);
-    ::close(up[1]);
-    if (pid < 0) {
-        ::close(down[1]);
-        ::close(up[0]);
-        return nullptr;
-    }
-    return std::unique_ptr<WorkerProcess>(new WorkerProcess(pid, down[1], up[0]));
+    const pid_t pid = SpawnProgram(program, arguments, down.read.Get(), up.write.Get(), -1, error);
+    if (pid < 0) return nullptr;
+    return std::unique_ptr<WorkerProcess>(new WorkerProcess(pid, std::move(down.write), std::move(up.read)));
 }
 
 WorkerProcess::~WorkerProcess()
@@ -58,9 +40,8 @@ WorkerProcess::~WorkerProcess()
 
 void WorkerProcess::End(const std::string& why, bool kill)
 {
-    if (toWorker_ >= 0) ::close(toWorker_);
-    if (fromWorker_ >= 0) ::close(fromWorker_);
-    toWorker_ = fromWorker_ = -1;
+    toWorker_.Close();
+    fromWorker_.Close();
     int status = 0;
     if (kill) ::kill(pid_, SIGKILL);
     ::waitpid(pid_, &status, 0);
@@ -74,7 +55,7 @@ void WorkerProcess::End(const std::string& why, bool kill)
 std::optional<nlohmann::json> WorkerProcess::Ask(const nlohmann::json& request, std::chrono::milliseconds timeout)
 {
     if (!ended_.empty()) return std::nullopt;
-    if (!WriteAll(toWorker_, request.dump() + "\n")) {
+    if (!WriteAll(toWorker_.Get(), request.dump() + "\n")) {
         End("the editor stopped reading requests", true);
         return std::nullopt;
     }
@@ -100,14 +81,14 @@ std::optional<nlohmann::json> WorkerProcess::Receive(std::chrono::milliseconds t
                 true);
             return std::nullopt;
         }
-        pollfd fd = {fromWorker_, POLLIN, 0};
+        pollfd fd = {fromWorker_.Get(), POLLIN, 0};
         const int ready = ::poll(&fd, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno != EINTR) {
             End(std::string("cannot wait for the editor: ") + std::strerror(errno), true);
             return std::nullopt;
         }
         if (ready <= 0) continue;
-        const ssize_t n = ::read(fromWorker_, buffer, sizeof buffer);
+        const ssize_t n = ::read(fromWorker_.Get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             End("the editor crashed", false);

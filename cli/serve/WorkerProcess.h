@@ -5,6 +5,7 @@
 // not answer in time is ended, and says why from then on.
 #pragma once
 
+#include "files/UniqueFd.h"
 #include "validate/WorkerProtocol.h"
 
 #include <sys/types.h>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -42,12 +44,15 @@ public:
     const std::string& Ended() const { return ended_; }
 
 private:
-    WorkerProcess(pid_t pid, int toWorker, int fromWorker) : pid_(pid), toWorker_(toWorker), fromWorker_(fromWorker) {}
+    WorkerProcess(pid_t pid, files::UniqueFd toWorker, files::UniqueFd fromWorker)
+        : pid_(pid), toWorker_(std::move(toWorker)), fromWorker_(std::move(fromWorker))
+    {
+    }
     void End(const std::string& why, bool kill);
 
     pid_t pid_;
-    int toWorker_;
-    int fromWorker_;
+    files::UniqueFd toWorker_;
+    files::UniqueFd fromWorker_;
     validate::LineBuffer received_;
     std::string ended_;
 };

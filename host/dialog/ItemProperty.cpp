@@ -1,4 +1,5 @@
 #include "dialog/ItemProperty.h"
+#include "model/AsciiCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,15 +8,10 @@
 namespace kestrow::host {
 namespace {
 
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 std::optional<bool> BooleanFrom(const std::string& text)
 {
-    const std::string word = Lower(text);
+    const std::string word = AsciiLower(text);
     if (word == "1" || word == "on" || word == "true" || word == "yes") return true;
     if (word == "0" || word == "off" || word == "false" || word == "no") return false;
     return std::nullopt;
@@ -56,7 +52,7 @@ std::optional<ItemProperty> ItemPropertyNamed(const std::string& name)
     const ItemProperty all[] = {ItemProperty::Text, ItemProperty::Enabled, ItemProperty::Value,
                                 ItemProperty::Picture, ItemProperty::SelectedPicture, ItemProperty::DisabledPicture};
     for (ItemProperty property : all)
-        if (Lower(ItemPropertyName(property)) == Lower(name)) return property;
+        if (AsciiLower(ItemPropertyName(property)) == AsciiLower(name)) return property;
     return std::nullopt;
 }
 

@@ -1,4 +1,5 @@
 #include "editor/CanvasFill.h"
+#include "model/AsciiCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -44,8 +45,7 @@ std::optional<CanvasFill> ParseHex(const std::string& digits)
 
 std::optional<CanvasFill> ParseCanvasFill(std::string_view text, std::string& error)
 {
-    std::string word(text);
-    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string word = AsciiLower(text);
     CanvasFill fill;
     if (word == "transparent") fill.kind = CanvasFill::Kind::Transparent;
     else if (word == "edge") fill.kind = CanvasFill::Kind::Edge;

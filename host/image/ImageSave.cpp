@@ -3,6 +3,7 @@
 #include "files/TemporaryName.h"
 #include "image/ImageError.h"
 #include "image/VipsStart.h"
+#include "files/Extension.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,15 +20,7 @@ namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
 
-std::string Extension(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    std::string extension = path.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
-    return extension;
-}
+using files::LowerExtension;
 
 bool Exists(const std::string& path)
 {
@@ -93,7 +86,7 @@ private:
 
 std::string SaveFormatOf(const std::string& path)
 {
-    const std::string extension = Extension(path);
+    const std::string extension = LowerExtension(path);
     if (extension == "png") return "png";
     if (extension == "jpg" || extension == "jpeg") return "jpeg";
     if (extension == "tif" || extension == "tiff") return "tiff";

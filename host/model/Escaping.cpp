@@ -87,4 +87,30 @@ std::string OneLine(std::string_view text)
     return Escape(text, false, std::numeric_limits<size_t>::max(), cut);
 }
 
+#ifdef _WIN32
+// A backslash escapes a quote or a run of backslashes before one.
+std::string ShellQuoted(const std::string& text)
+{
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (char c : text) {
+        if (c == '\\') {
+            ++backslashes;
+        } else {
+            if (c == '"') quoted.append(backslashes + 1, '\\');
+            backslashes = 0;
+        }
+        quoted += c;
+    }
+    return quoted.append(backslashes, '\\') + "\"";
+}
+#else
+std::string ShellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+#endif
+
 }  // namespace kestrow::host

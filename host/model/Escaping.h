@@ -20,4 +20,9 @@ std::string Echo(std::string_view text);
 // A whole message made safe to print as one line: escaped, never cut.
 std::string OneLine(std::string_view text);
 
+// One argument of a command line a user can paste back into the shell, or
+// a test hands to it: in single quotes for sh; on Windows in double quotes,
+// which cmd.exe leaves to the program and its C runtime splits on.
+std::string ShellQuoted(const std::string& text);
+
 }  // namespace kestrow::host

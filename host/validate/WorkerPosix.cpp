@@ -4,6 +4,7 @@
 #include "validate/CaseExecutor.h"
 #include "validate/WorkerProtocol.h"
 #include "files/OutputFile.h"
+#include "files/UniqueFd.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -22,6 +23,8 @@ namespace kestrow::validate {
 namespace {
 
 using files::WriteAll;
+using files::Pipe;
+using files::UniqueFd;
 
 // The worker: reads case lines until its input closes.
 [[noreturn]] void ServeCases(int in, int out, const std::string& modulePath)
@@ -53,47 +56,6 @@ std::string SignalName(int signal)
     default: return "signal " + std::to_string(signal);
     }
 }
-
-// A file descriptor closed when it goes.
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept
-    {
-        if (this != &other) {
-            Close();
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd() { Close(); }
-
-    int Get() const { return fd_; }
-    void Close()
-    {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_ = -1;
-};
-
-struct Pipe {
-    UniqueFd read, write;
-    static bool Open(Pipe& pipe)
-    {
-        int fds[2];
-        if (::pipe(fds) != 0) return false;
-        pipe.read = UniqueFd(fds[0]);
-        pipe.write = UniqueFd(fds[1]);
-        return true;
-    }
-};
 
 class Worker : public CaseExecutor {
 public:

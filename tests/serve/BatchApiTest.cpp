@@ -11,9 +11,11 @@
 #include <vips/vips8>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <thread>
 
 namespace kestrow::test {
@@ -295,6 +297,49 @@ TEST(BatchLife, ABatchStopsWhenAskedWhenItsSessionEndsAndWhenTheServerStops)
         }
         ExpectStoppedCleanly(out);
     }
+}
+
+// The server's temporary folder, set for the servers started while it lives.
+class ServerTemporaryFolder {
+public:
+    ServerTemporaryFolder()
+    {
+        char pattern[] = "/tmp/kestrow-serve-temp-XXXXXX";
+        path_ = ::mkdtemp(pattern);
+        const char* before = std::getenv("TMPDIR");
+        if (before) before_ = before;
+        ::setenv("TMPDIR", path_.c_str(), 1);
+    }
+    ~ServerTemporaryFolder()
+    {
+        if (before_) ::setenv("TMPDIR", before_->c_str(), 1);
+        else ::unsetenv("TMPDIR");
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    std::optional<std::string> before_;
+};
+
+// The step and the command's error stream have no names in the temporary
+// folder, so a batch leaves nothing there even when the server is killed.
+TEST(BatchLife, ARunningBatchHasNoFileInTheTemporaryFolder)
+{
+    SlowFolder folder;
+    ServerTemporaryFolder temporary;
+    ServerProcess server(folder.Path());
+    ASSERT_NE(server.Port(), 0);
+    const std::string session = SessionWithStep(server);
+    StartBatch(server, session, nlohmann::json::object());
+    ASSERT_TRUE(SomeOutputIn(folder.Path() + "/kestrow"));
+    EXPECT_EQ(FilesIn(temporary.Path()), std::vector<std::string>{});
+    ASSERT_EQ(server.Post(session + "/batch/stop", nlohmann::json::object())->status, 200);
+    const nlohmann::json end = FinishedBatch(server, session);
+    ASSERT_TRUE(end.is_object());
+    EXPECT_EQ(end["summary"]["interrupted"], true) << end.dump();
 }
 
 TEST(BatchLife, TheServerRunsTwoBatchesAtOnceAndRefusesAThirdWithAReason)

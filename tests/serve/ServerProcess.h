@@ -2,11 +2,11 @@
 // token it printed, an HTTP client for it, and a folder of images to serve.
 #pragma once
 
+#include "serve/ServedProcess.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
-
-#include <sys/types.h>
 
 #include <memory>
 #include <string>
@@ -35,20 +35,17 @@ public:
     // Starts kestrow serve FOLDER --port 0 with `options`; fails the test
     // (and leaves Port() 0) when no address line comes within 20 seconds.
     ServerProcess(const std::string& folder, const std::vector<std::string>& options = {});
-    ~ServerProcess();
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
 
-    int Port() const { return port_; }
-    const std::string& Token() const { return token_; }
-    const std::string& AddressLine() const { return addressLine_; }
+    int Port() const { return process_.Port(); }
+    const std::string& Token() const { return process_.Token(); }
+    const std::string& AddressLine() const { return process_.AddressLine(); }
     // What the server wrote to its standard error so far (read without waiting long).
-    std::string Errors();
-    bool Running();
+    std::string Errors() { return process_.Errors(); }
+    bool Running() { return process_.Running(); }
 
-    // A client that sends the token header on every request.
-    std::unique_ptr<httplib::Client> Client() const;
-    httplib::Headers TokenHeader() const { return {{"X-Kestrow-Token", token_}}; }
+    // A client without the token: requests give it with TokenHeader().
+    std::unique_ptr<httplib::Client> Client() const { return process_.Client(); }
+    httplib::Headers TokenHeader() const { return {{"X-Kestrow-Token", Token()}}; }
 
     // A new session's name; fails the test when none is made.
     std::string NewSession() const;
@@ -59,12 +56,7 @@ public:
     httplib::Result Get(const std::string& path) const;
 
 private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    int err_ = -1;
-    int port_ = 0;
-    std::string token_;
-    std::string addressLine_;
+    serve::ServedProcess process_;
 };
 
 // The JSON body of an answer; null when it is not JSON.

@@ -16,24 +16,6 @@ namespace kestrow::test {
 #ifdef _WIN32
 const char* const kNoInput = "NUL";
 
-// cmd.exe runs the command line: each argument in double quotes, as the C
-// runtime splits them.
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "\"";
-    size_t backslashes = 0;
-    for (char c : text) {
-        if (c == '\\') {
-            ++backslashes;
-        } else {
-            if (c == '"') quoted.append(backslashes + 1, '\\');
-            backslashes = 0;
-        }
-        quoted += c;
-    }
-    return quoted.append(backslashes, '\\') + "\"";
-}
-
 std::string Invocation(const std::string& program) { return Quote(program); }
 
 // The whole line in one more pair of quotes, which cmd.exe removes; the C
@@ -41,13 +23,6 @@ std::string Invocation(const std::string& program) { return Quote(program); }
 int RunShell(const std::string& line) { return std::system(("\"" + line + "\"").c_str()); }
 #else
 const char* const kNoInput = "/dev/null";
-
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 std::string Invocation(const std::string& program) { return "timeout 120 " + Quote(program); }
 

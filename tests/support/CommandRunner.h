@@ -4,6 +4,8 @@
 // status as the program gave it.
 #pragma once
 
+#include "model/Escaping.h"
+
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ struct Outcome {
 extern const char* const kNoInput;
 
 // `text` as one argument of the platform's shell.
-std::string Quote(const std::string& text);
+inline std::string Quote(const std::string& text) { return host::ShellQuoted(text); }
 
 // `program` quoted, ready to take arguments; on POSIX it is stopped after two
 // minutes, so that a program that hangs fails its test instead of the suite.
