@@ -1,7 +1,8 @@
 // The Actions panel's batch: the recorded step played on every image of the
-// served folder, its progress shown to the end, its outputs on disk, and a
-// second run that skips what the first wrote.
-import { readFileSync } from "node:fs";
+// served folder, its progress shown to the end, its outputs on disk, a
+// second run that skips what the first wrote, and an image that fails
+// listed with its reason while the rest are done.
+import { readFileSync, rmSync, writeFileSync, existsSync } from "node:fs";
 import path from "node:path";
 import { test, expect, SAMPLE, OTHER, pngSize } from "./support/fixtures.js";
 
@@ -36,4 +37,27 @@ test("the recorded step plays as a batch over the folder, its progress reaching 
   await page.locator("#batch-play").click();
   await expect(counts).toHaveText(`Finished: 0 done, 0 failed, ${images} skipped, into batch-out.`);
   expect(readFileSync(path.join(served.folder, "batch-out", SAMPLE.name)).equals(before)).toBe(true);
+});
+
+test("an image of the folder that cannot be read is listed with its reason and the rest are done", async ({ editor, served }) => {
+  const page = editor.page;
+  await editor.addMargins({ top: 20, left: 10 }, { width: SAMPLE.width + 10, height: SAMPLE.height + 20 });
+  const images = await page.locator("#images option").count();
+  // Written after the page listed the folder: the batch takes the folder as it is when it starts.
+  const broken = path.join(served.folder, "zz-broken.png");
+  writeFileSync(broken, "this is text, not an image\n");
+  try {
+    await page.locator("#batch-folder").fill("batch-broken");
+    await page.locator("#batch-play").click();
+    await expect(page.locator("#batch-counts")).toHaveText(
+      `Finished: ${images} done, 1 failed, 0 skipped, into batch-broken.`);
+    const failures = page.locator("#batch-failures li");
+    await expect(failures).toHaveCount(1);
+    await expect(failures).toHaveText(/^zz-broken\.png: \S/);
+    expect(existsSync(path.join(served.folder, "batch-broken", "zz-broken.png"))).toBe(false);
+    expect(existsSync(path.join(served.folder, "batch-broken", SAMPLE.name))).toBe(true);
+  } finally {
+    rmSync(broken, { force: true });
+    rmSync(path.join(served.folder, "batch-broken"), { recursive: true, force: true });
+  }
 });
