@@ -167,4 +167,10 @@ BatchCounts BatchProgress::Counts() const
     return counts_;
 }
 
+bool BatchProgress::OutputLost() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return json_ && !out_.good();
+}
+
 }  // namespace kestrow::cli

@@ -54,6 +54,8 @@ public:
     // of the output: {"summary": {...}}).
     void Finish(bool interrupted);
     BatchCounts Counts() const;
+    // With --json: the output can no longer be written (its reader went away).
+    bool OutputLost() const;
 
 private:
     using Clock = std::chrono::steady_clock;

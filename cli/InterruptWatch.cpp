@@ -26,6 +26,7 @@ sigset_t Watched()
 
 InterruptWatch::InterruptWatch(std::function<void()> onSignal) : onSignal_(std::move(onSignal))
 {
+    ::signal(SIGPIPE, SIG_IGN);
     const sigset_t set = Watched();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     watcher_ = std::thread([this] { Watch(); });
@@ -46,11 +47,11 @@ void InterruptWatch::Watch()
     while (!finished_) {
         const int signal = sigtimedwait(&set, nullptr, &wait);
         if (signal <= 0) continue;
-        if (signal_.load() != 0) _exit(128 + signal);  // the second one: at once
-        signal_ = signal;
-        if (onSignal_) onSignal_();
+        if (!First(signal)) _exit(128 + signal);  // the second one: at once
     }
 }
+
+void InterruptWatch::OutputLost() { First(SIGPIPE); }
 
 #else
 
@@ -58,7 +59,16 @@ void InterruptWatch::Watch()
 InterruptWatch::InterruptWatch(std::function<void()> onSignal) : onSignal_(std::move(onSignal)) {}
 InterruptWatch::~InterruptWatch() = default;
 void InterruptWatch::Watch() {}
+void InterruptWatch::OutputLost() { First(13); }  // SIGPIPE's number where it exists
 
 #endif
+
+bool InterruptWatch::First(int signal)
+{
+    int none = 0;
+    if (!signal_.compare_exchange_strong(none, signal)) return false;
+    if (onSignal_) onSignal_();
+    return true;
+}
 
 }  // namespace kestrow::cli

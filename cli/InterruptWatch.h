@@ -4,6 +4,8 @@
 // with their file complete and in place, the ones not begun are dropped, and
 // no temporary file stays behind. A second signal ends the process at once
 // (what its saves leave behind are temporary files the next run removes).
+// A write to a pipe nobody reads any more fails instead of ending the
+// process; the batch then stops as on a signal (OutputLost).
 #pragma once
 
 #include <atomic>
@@ -24,8 +26,14 @@ public:
     // The signal that came, or 0.
     int Signal() const { return signal_.load(); }
 
+    // What the batch reports has no reader any more: it stops as on the
+    // first signal, with SIGPIPE as the signal that came.
+    void OutputLost();
+
 private:
     void Watch();
+    // Takes `signal` as the first one; false when one came before.
+    bool First(int signal);
 
     std::function<void()> onSignal_;
     std::atomic<int> signal_{0};

@@ -137,6 +137,9 @@ public:
             SaverPool saver(arguments_.jobs, arguments_.jobs * 2);
             SetPool(&saver);
             for (const BatchFile& file : files_) {
+                // Nobody follows the JSON lines any more (a server that
+                // started the batch is gone): no more files without a report.
+                if (progress_.OutputLost()) interrupts.OutputLost();
                 if (interrupts.Signal() != 0) break;
                 Prepare(editor, file, saver);
             }

@@ -89,6 +89,15 @@ bool ServedProcess::Running()
     return !reaped_;
 }
 
+void ServedProcess::Kill()
+{
+    if (pid_ <= 0 || reaped_) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    reaped_ = true;
+}
+
 std::unique_ptr<httplib::Client> ServedProcess::Client(bool keepAlive) const
 {
     auto client = std::make_unique<httplib::Client>("127.0.0.1", port_);

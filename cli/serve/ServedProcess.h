@@ -37,6 +37,8 @@ public:
     // without waiting long.
     std::string Errors();
     bool Running();
+    // Ends the server with SIGKILL, as a crash or kill -9 would, and reaps it.
+    void Kill();
 
     // A client of the server, without the token; `keepAlive` keeps its
     // connection open between requests, as a browser does.

@@ -55,8 +55,7 @@ protected:
     void SetUp() override
     {
         host::StartVips();
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = ::testing::TempDir() + "kestrow-batch-" + test->name();
+        folder_ = TempPath("folder");
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         Write("margins.json", kMargins);
@@ -440,21 +439,23 @@ protected:
         }
     }
 
-    // Starts the batch, waits for its first output, and sends `signal`;
-    // the process's wait status.
-    int RunAndStop(int signal) const
+    // Starts the batch in the test's folder (kestrow itself, so that signals
+    // reach it), with `options` added, its output to the descriptor `output`
+    // or else to .out, its errors to .err; the child's id.
+    pid_t Start(const std::vector<std::string>& options = {}, int output = -1) const
     {
         std::vector<std::string> args = {KESTROW_COMMAND, "batch", "--module", KESTROW_PLUGIN_MODULE, "--action",
-                                         "margins.json", "--out", "out", "--format", "png", "--jobs", "1", "in"};
+                                         "margins.json", "--out", "out", "--format", "png", "--jobs", "1"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back("in");
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
         const std::string out = Path(".out"), err = Path(".err");
-        // The signal goes to kestrow itself, started in the test's folder.
         const pid_t child = fork();
         if (child == 0) {
             const int input = open("/dev/null", O_RDONLY);
-            const int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (output < 0) output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int error = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (input < 0 || output < 0 || error < 0 || chdir(folder_.c_str()) != 0) _exit(127);
             dup2(input, 0);
@@ -463,6 +464,14 @@ protected:
             execv(argv[0], argv.data());
             _exit(127);
         }
+        return child;
+    }
+
+    // Starts the batch, waits for its first output, and sends `signal`;
+    // the process's wait status.
+    int RunAndStop(int signal) const
+    {
+        const pid_t child = Start();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (Finals().empty() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -540,6 +549,35 @@ TEST_F(InterruptedBatch, InterruptedStopsBetweenFilesLeavingNoTemporaryFile)
             << err;
         ExpectResumed(finals.size());
     }
+}
+
+// With --json its lines are another program's input: when that reader goes
+// away (a server that started the batch was killed) the batch stops between
+// files as on Ctrl-C, rather than saving on with nobody told.
+TEST_F(InterruptedBatch, AReaderOfItsJsonLinesGoingAwayStopsItBetweenFiles)
+{
+    MakeInputs();
+    int lines[2];
+    ASSERT_EQ(pipe2(lines, O_CLOEXEC), 0);
+    const pid_t child = Start({"--json"}, lines[1]);
+    close(lines[1]);
+    char first[64];
+    const ssize_t got = read(lines[0], first, sizeof first);  // some of the first file's line
+    close(lines[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_GT(got, 0) << "no line came";
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGPIPE);
+    const auto finals = Finals();
+    ASSERT_LT(finals.size(), static_cast<size_t>(kFiles)) << "every file was saved with nobody reading";
+    EXPECT_EQ(FilesUnder("out"), finals);  // no temporary file
+    ExpectWholeOutputs(finals);
+    const std::string err = ReadFile(Path(".err"));
+    EXPECT_NE(Summary(err).find("batch interrupted: " + std::to_string(finals.size()) + " done, 0 failed, 0 skipped"),
+              std::string::npos)
+        << err;
+    ExpectResumed(finals.size());
 }
 
 }  // namespace

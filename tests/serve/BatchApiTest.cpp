@@ -262,12 +262,32 @@ void ExpectStoppedCleanly(const std::string& out)
     EXPECT_EQ(FilesIn(out), files);
 }
 
-TEST(BatchLife, ABatchStopsWhenAskedWhenItsSessionEndsAndWhenTheServerStops)
+// Waits up to a minute until no process's command line names `text`.
+bool NoProcessNames(const std::string& text)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < deadline) {
+        bool named = false;
+        std::error_code error;
+        for (fs::directory_iterator it("/proc", error), end; !error && it != end && !named; it.increment(error)) {
+            const std::string pid = it->path().filename().string();
+            if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::ifstream in(it->path() / "cmdline", std::ios::binary);
+            const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            named = line.find(text) != std::string::npos;
+        }
+        if (!named) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST(BatchLife, ABatchStopsWhenAskedWhenItsSessionEndsAndWhenTheServerStopsOrIsKilled)
 {
     SlowFolder folder;
     const std::string out = folder.Path() + "/kestrow";
-    enum class How { Request, SessionEnds, ServerStops };
-    for (const How how : {How::Request, How::SessionEnds, How::ServerStops}) {
+    enum class How { Request, SessionEnds, ServerStops, ServerKilled };
+    for (const How how : {How::Request, How::SessionEnds, How::ServerStops, How::ServerKilled}) {
         SCOPED_TRACE(static_cast<int>(how));
         fs::remove_all(out);
         auto server = std::make_unique<ServerProcess>(folder.Path());
@@ -292,8 +312,13 @@ TEST(BatchLife, ABatchStopsWhenAskedWhenItsSessionEndsAndWhenTheServerStops)
             EXPECT_EQ(server->Post(session + "/batch/stop", nlohmann::json::object())->status, 409);
         } else if (how == How::SessionEnds) {
             server->EndSession(session);
-        } else {
+        } else if (how == How::ServerStops) {
             server.reset();
+        } else {
+            // Nothing stops the batch: it finds nobody reading its lines.
+            server->Kill();
+            // Its inputs are named by their paths in the folder.
+            ASSERT_TRUE(NoProcessNames(folder.Path() + "/large-")) << "the batch still runs";
         }
         ExpectStoppedCleanly(out);
     }

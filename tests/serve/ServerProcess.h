@@ -42,6 +42,8 @@ public:
     // What the server wrote to its standard error so far (read without waiting long).
     std::string Errors() { return process_.Errors(); }
     bool Running() { return process_.Running(); }
+    // SIGKILL: the server ends without a chance to stop what it started.
+    void Kill() { process_.Kill(); }
 
     // A client without the token: requests give it with TokenHeader().
     std::unique_ptr<httplib::Client> Client() const { return process_.Client(); }
