@@ -2,6 +2,7 @@
 // and choice of files, the output names, and the mappings refused before
 // anything is written.
 #include "BatchPlan.h"
+#include "CommandRunner.h"
 #include "RunSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,7 @@ class BatchPlanTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = ::testing::TempDir() + "kestrow-plan-" + test->name();
+        root_ = test::TempPath("folder");
         fs::remove_all(root_);
         fs::create_directories(root_);
         fs::current_path(root_);  // the plans name paths as the user typed them

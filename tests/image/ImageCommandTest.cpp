@@ -28,8 +28,7 @@ protected:
     void SetUp() override
     {
         host::StartVips();
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = ::testing::TempDir() + "kestrow-images-" + test->name();
+        folder_ = TempPath("folder");
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }

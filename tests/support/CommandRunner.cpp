@@ -8,10 +8,51 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace kestrow::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What every temporary path of a test starts with.
+std::string TestPrefix(const ::testing::TestInfo& test)
+{
+    return std::string(test.test_suite_name()) + "_" + test.name() + "_";
+}
+
+// Removes the temporary files and folders a test made under its prefix once
+// it has ended without failing; a failed test's are kept to be looked at.
+class TempCleanup : public ::testing::EmptyTestEventListener {
+public:
+    // Listening from the first temporary path a test binary asks for on.
+    static void Start()
+    {
+        static const bool started = [] {
+            ::testing::UnitTest::GetInstance()->listeners().Append(new TempCleanup);  // gtest owns it
+            return true;
+        }();
+        (void)started;
+    }
+
+    void OnTestEnd(const ::testing::TestInfo& test) override
+    {
+        if (test.result()->Failed()) return;
+        const std::string prefix = TestPrefix(test);
+        if (prefix.find('/') != std::string::npos) return;  // a parameterised test's name: not a plain prefix
+        std::error_code error;
+        std::vector<fs::path> made;
+        for (fs::directory_iterator it(::testing::TempDir(), error), end; !error && it != end; it.increment(error)) {
+            if (it->path().filename().string().rfind(prefix, 0) == 0) made.push_back(it->path());
+        }
+        for (const auto& path : made) fs::remove_all(path, error);
+    }
+};
+
+}  // namespace
 
 #ifdef _WIN32
 const char* const kNoInput = "NUL";
@@ -49,6 +90,9 @@ Outcome RunLine(const std::string& line, const std::string& capture, const std::
     outcome.exit = RunShell(command);
     outcome.out = ReadFile(capture + ".out");
     outcome.err = ReadFile(capture + ".err");
+    std::error_code ignored;
+    fs::remove(capture + ".out", ignored);
+    fs::remove(capture + ".err", ignored);
     return outcome;
 }
 
@@ -75,8 +119,8 @@ std::string ReadBytes(const std::string& path)
 
 std::string TempPath(const std::string& name)
 {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return ::testing::TempDir() + test->test_suite_name() + "_" + test->name() + "_" + name;
+    TempCleanup::Start();
+    return ::testing::TempDir() + TestPrefix(*::testing::UnitTest::GetInstance()->current_test_info()) + name;
 }
 
 std::string WriteTemp(const std::string& name, const std::string& text)

@@ -32,7 +32,7 @@ std::string CommandLine(const std::string& program, const std::vector<std::strin
 
 // Runs `line` in the platform's shell with its standard input from the file
 // `input` (kNoInput: none; empty: the test's own), its output and errors
-// written to `capture` + ".out" and ".err" and read back.
+// written to `capture` + ".out" and ".err", read back and removed.
 Outcome RunLine(const std::string& line, const std::string& capture, const std::string& input = kNoInput);
 
 // Runs `program` with `args`, standard input from `input`, output captured
@@ -48,8 +48,9 @@ std::string ReadFile(const std::string& path);
 // A file's bytes, unchanged.
 std::string ReadBytes(const std::string& path);
 
-// A path for a temporary file of the running test alone (ctest runs tests in
-// parallel).
+// A path for a temporary file or folder of the running test alone (ctest runs
+// tests in parallel); what is made there is removed when the test ends
+// without failing.
 std::string TempPath(const std::string& name);
 
 // Writes `text` to TempPath(name) and returns that path.
