@@ -1,8 +1,9 @@
 // The Actions panel's batch: the recorded step played on every image of the
 // served folder, its progress shown to the end, its outputs on disk, a
-// second run that skips what the first wrote, and an image that fails
-// listed with its reason while the rest are done.
-import { readFileSync, rmSync, writeFileSync, existsSync } from "node:fs";
+// second run that skips what the first wrote, an image that fails listed
+// with its reason while the rest are done, and Stop.
+import { execFileSync } from "node:child_process";
+import { readFileSync, readdirSync, rmSync, writeFileSync, existsSync, linkSync } from "node:fs";
 import path from "node:path";
 import { test, expect, SAMPLE, OTHER, pngSize } from "./support/fixtures.js";
 
@@ -59,5 +60,44 @@ test("an image of the folder that cannot be read is listed with its reason and t
   } finally {
     rmSync(broken, { force: true });
     rmSync(path.join(served.folder, "batch-broken"), { recursive: true, force: true });
+  }
+});
+
+test("Stop ends a running batch between images: what was done is whole, the rest is not begun", async ({ editor, served }) => {
+  const page = editor.page;
+  await editor.addMargins({ top: 20, left: 10 }, { width: SAMPLE.width + 10, height: SAMPLE.height + 20 });
+  const images = await page.locator("#images option").count();
+  // Large noisy images, slow enough to stop the batch among them.
+  const LARGE = 40;
+  const large = (i) => path.join(served.folder, `zz-large-${String(i).padStart(2, "0")}.png`);
+  const noise = path.join(served.folder, ".noise.v");
+  const out = path.join(served.folder, "batch-stopped");
+  try {
+    execFileSync("vips", ["gaussnoise", noise, "2400", "2400"], { stdio: ["ignore", "ignore", "pipe"] });
+    execFileSync("vips", ["cast", noise, large(0), "uchar"], { stdio: ["ignore", "ignore", "pipe"] });
+    for (let i = 1; i < LARGE; ++i) linkSync(large(0), large(i));
+
+    await page.locator("#batch-folder").fill("batch-stopped");
+    await page.locator("#batch-play").click();
+    const counts = page.locator("#batch-counts");
+    await expect(counts).toHaveText(/^[1-9]\d* of \d+/);
+    await page.locator("#batch-stop").click();
+    await expect(counts).toHaveText(/^Stopped: \d+ done, 0 failed, 0 skipped, into batch-stopped\.$/, { timeout: 60_000 });
+    await expect(page.locator("#batch-stop")).toBeHidden();
+    await expect(page.locator("#batch-play")).toBeEnabled();
+
+    const done = Number(/^Stopped: (\d+) done/.exec(await counts.textContent())[1]);
+    expect(done).toBeLessThan(images + LARGE);
+    // What it says was done is there, whole, and nothing else: no temporary file.
+    const written = readdirSync(out);
+    expect(written).toHaveLength(done);
+    for (const name of written.filter((n) => n.startsWith("zz-large-"))) {
+      expect(pngSize(readFileSync(path.join(out, name)))).toEqual({ width: 2410, height: 2420 });
+      execFileSync("vips", ["avg", path.join(out, name)], { stdio: ["ignore", "ignore", "pipe"] });
+    }
+  } finally {
+    for (let i = 0; i < LARGE; ++i) rmSync(large(i), { force: true });
+    rmSync(noise, { force: true });
+    rmSync(out, { recursive: true, force: true });
   }
 });
