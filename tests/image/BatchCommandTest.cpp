@@ -502,6 +502,24 @@ protected:
         }
     }
 
+    // The batch ended on `signal` (its wait status `status`) between files:
+    // the saves under way finished, nothing else began, no temporary file
+    // stayed, its summary says so, and running again finishes the rest.
+    void ExpectStoppedBetweenFiles(int status, int signal) const
+    {
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        const auto finals = Finals();
+        ASSERT_LT(finals.size(), static_cast<size_t>(kFiles)) << "the batch did every file: it never stopped";
+        EXPECT_EQ(FilesUnder("out"), finals);
+        ExpectWholeOutputs(finals);
+        const std::string err = ReadFile(Path(".err"));
+        EXPECT_NE(Summary(err).find("batch interrupted: " + std::to_string(finals.size()) + " done, 0 failed, 0 skipped"),
+                  std::string::npos)
+            << err;
+        ExpectResumed(finals.size());
+    }
+
     // Running again finishes the rest and skips what is there.
     void ExpectResumed(size_t there) const
     {
@@ -536,18 +554,7 @@ TEST_F(InterruptedBatch, InterruptedStopsBetweenFilesLeavingNoTemporaryFile)
         fs::remove_all(Path("in"));
         fs::remove_all(Path("out"));
         MakeInputs();
-        const int status = RunAndStop(signal);
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
-        const auto finals = Finals();
-        ASSERT_LT(finals.size(), static_cast<size_t>(kFiles)) << "the batch ended before it was stopped";
-        EXPECT_EQ(FilesUnder("out"), finals);  // what was under way finished; nothing else began
-        ExpectWholeOutputs(finals);
-        const std::string err = ReadFile(Path(".err"));
-        EXPECT_NE(Summary(err).find("batch interrupted: " + std::to_string(finals.size()) + " done, 0 failed, 0 skipped"),
-                  std::string::npos)
-            << err;
-        ExpectResumed(finals.size());
+        ExpectStoppedBetweenFiles(RunAndStop(signal), signal);
     }
 }
 
@@ -567,17 +574,7 @@ TEST_F(InterruptedBatch, AReaderOfItsJsonLinesGoingAwayStopsItBetweenFiles)
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_GT(got, 0) << "no line came";
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGPIPE);
-    const auto finals = Finals();
-    ASSERT_LT(finals.size(), static_cast<size_t>(kFiles)) << "every file was saved with nobody reading";
-    EXPECT_EQ(FilesUnder("out"), finals);  // no temporary file
-    ExpectWholeOutputs(finals);
-    const std::string err = ReadFile(Path(".err"));
-    EXPECT_NE(Summary(err).find("batch interrupted: " + std::to_string(finals.size()) + " done, 0 failed, 0 skipped"),
-              std::string::npos)
-        << err;
-    ExpectResumed(finals.size());
+    ExpectStoppedBetweenFiles(status, SIGPIPE);
 }
 
 }  // namespace
