@@ -11,6 +11,7 @@
 // Exit status: 0 when everything ran and every check held (a goal missed is
 // said, not failed), 1 otherwise, 2 for a bad command line.
 #include "image/VipsStart.h"
+#include "model/AsciiCase.h"
 #include "serve/ServedProcess.h"
 #include "serve/SpawnProgram.h"
 
@@ -21,7 +22,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -60,8 +60,7 @@ std::optional<Size> EncodedSize(const std::string& bytes, const std::string& typ
 {
     const std::string want = type == "image/png" ? "png" : type == "image/jpeg" ? "jpeg" : "";
     const char* loader = want.empty() ? nullptr : vips_foreign_find_load_buffer(bytes.data(), bytes.size());
-    std::string name = loader ? loader : "";
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string name = host::AsciiLower(loader ? loader : "");
     if (name.find(want) == std::string::npos) {
         vips_error_clear();
         return std::nullopt;

@@ -7,7 +7,6 @@
 #include "files/Extension.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <set>

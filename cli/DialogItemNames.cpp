@@ -2,7 +2,6 @@
 #include "model/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 namespace kestrow::cli {
@@ -48,14 +47,12 @@ const Named kNames[] = {
     {"webAddress", 18002},
 };
 
-bool SameName(const std::string& a, const char* b) { return host::SameIgnoringCase(a, b); }
-
 }  // namespace
 
 std::optional<int32_t> DialogItemNumber(const std::string& word)
 {
     for (const Named& named : kNames)
-        if (SameName(word, named.name)) return named.id;
+        if (host::SameIgnoringCase(word, named.name)) return named.id;
     if (word.empty()) return std::nullopt;
     char* end = nullptr;
     const long number = std::strtol(word.c_str(), &end, 10);

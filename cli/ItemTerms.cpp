@@ -6,7 +6,6 @@
 #include "model/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -60,7 +59,7 @@ template <typename Term>
 std::string Shown(const Term& term)
 {
     const std::string code = FormatCode(CodeOf(term));
-    if (term.name.empty() || AsciiLower(term.name) == AsciiLower(code)) return code;
+    if (term.name.empty() || host::SameIgnoringCase(term.name, code)) return code;
     return code + " (" + term.name + ")";
 }
 

@@ -4,7 +4,6 @@
 #include "model/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace kestrow::cli {
 namespace {

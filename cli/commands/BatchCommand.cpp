@@ -16,7 +16,6 @@
 #include "model/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>

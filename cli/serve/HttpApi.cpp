@@ -10,7 +10,6 @@
 #include "model/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <exception>
 

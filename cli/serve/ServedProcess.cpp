@@ -57,13 +57,15 @@ ServedProcess::ServedProcess(const std::string& command, const std::string& fold
     token_ = match[2];
 }
 
-ServedProcess::~ServedProcess()
+ServedProcess::~ServedProcess() { End(SIGTERM); }
+
+void ServedProcess::End(int signal)
 {
-    if (pid_ > 0 && !reaped_) {
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
+    if (pid_ <= 0 || reaped_) return;
+    ::kill(pid_, signal);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    reaped_ = true;
 }
 
 std::string ServedProcess::Errors()
@@ -89,14 +91,7 @@ bool ServedProcess::Running()
     return !reaped_;
 }
 
-void ServedProcess::Kill()
-{
-    if (pid_ <= 0 || reaped_) return;
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    reaped_ = true;
-}
+void ServedProcess::Kill() { End(SIGKILL); }
 
 std::unique_ptr<httplib::Client> ServedProcess::Client(bool keepAlive) const
 {

@@ -45,6 +45,9 @@ public:
     std::unique_ptr<httplib::Client> Client(bool keepAlive = false) const;
 
 private:
+    // Sends `signal` and waits for the server's end, once.
+    void End(int signal);
+
     pid_t pid_ = -1;
     bool reaped_ = false;
     files::UniqueFd out_;

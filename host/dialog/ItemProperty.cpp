@@ -2,12 +2,10 @@
 #include "model/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 namespace kestrow::host {
 namespace {
-
 
 std::optional<bool> BooleanFrom(const std::string& text)
 {
@@ -52,7 +50,7 @@ std::optional<ItemProperty> ItemPropertyNamed(const std::string& name)
     const ItemProperty all[] = {ItemProperty::Text, ItemProperty::Enabled, ItemProperty::Value,
                                 ItemProperty::Picture, ItemProperty::SelectedPicture, ItemProperty::DisabledPicture};
     for (ItemProperty property : all)
-        if (AsciiLower(ItemPropertyName(property)) == AsciiLower(name)) return property;
+        if (SameIgnoringCase(ItemPropertyName(property), name)) return property;
     return std::nullopt;
 }
 

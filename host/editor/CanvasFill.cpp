@@ -2,7 +2,6 @@
 #include "model/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace kestrow::host {
 namespace {
